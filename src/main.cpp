@@ -1,0 +1,3 @@
+#include "platform/App.h"
+
+int main(int argc, char** argv) { return App::Main(argc, argv); }

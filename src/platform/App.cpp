@@ -1,0 +1,174 @@
+#include "platform/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+namespace {
+struct OptionSpec {
+    std::string flag;
+    bool takesValue;
+    std::string help;
+};
+
+struct AppState {
+    std::vector<AppCommand> commands;
+    std::vector<OptionSpec> options = {
+        {"--headless", false, "run without window or audio, at a fixed frame time, as fast as possible"},
+        {"--fps", true, "frames per second of the headless run (default 60)"},
+        {"--scene", true, "scene to start in (default: the first scene)"},
+        {"--seconds", true, "stop after this much game time"},
+        {"--seed", true, "seed of the random generator, for reproducible runs"},
+        {"--data-dir", true, "folder of the player's data (default: $XDG_DATA_HOME/motocross)"},
+        {"--assets", true, "content folder (default: the assets folder of the game)"},
+        {"--help", false, "show this text"},
+    };
+    std::function<int(const AppOptions&)> windowed;
+    bool quit = false;
+    int exitCode = 0;
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+
+const OptionSpec* FindSpec(const std::string& flag) {
+    for (auto& o : S().options)
+        if (o.flag == flag) return &o;
+    return nullptr;
+}
+}  // namespace
+
+bool AppOptions::Has(const std::string& name) const {
+    if (values.count(name)) return true;
+    for (auto& f : flags)
+        if (f == name) return true;
+    return false;
+}
+
+std::string AppOptions::Get(const std::string& name, const std::string& def) const {
+    auto it = values.find(name);
+    return it == values.end() ? def : it->second;
+}
+
+double AppOptions::GetNumber(const std::string& name, double def) const {
+    auto it = values.find(name);
+    if (it == values.end()) return def;
+    try {
+        return std::stod(it->second);
+    } catch (...) {
+        return def;
+    }
+}
+
+void App::RegisterCommand(AppCommand cmd) {
+    RegisterOption(cmd.flag, cmd.takesValue, cmd.help);
+    S().commands.push_back(std::move(cmd));
+}
+
+void App::RegisterOption(const std::string& flag, bool takesValue, const std::string& help) {
+    if (!FindSpec(flag)) S().options.push_back({flag, takesValue, help});
+}
+
+void App::SetWindowedRunner(std::function<int(const AppOptions&)> runner) {
+    S().windowed = std::move(runner);
+}
+
+std::string App::HelpText() {
+    std::string out = "usage: motocross [options]\n";
+    for (auto& o : S().options) {
+        std::string left = "  " + o.flag + (o.takesValue ? " VALUE" : "");
+        if (left.size() < 26) left.resize(26, ' ');
+        out += left + " " + o.help + "\n";
+    }
+    return out;
+}
+
+std::optional<AppOptions> App::Parse(int argc, char** argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const OptionSpec* spec = FindSpec(a);
+        if (!spec) {
+            std::fprintf(stderr, "unknown option: %s\n%s", a.c_str(), HelpText().c_str());
+            return std::nullopt;
+        }
+        if (spec->takesValue) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "option %s needs a value\n", a.c_str());
+                return std::nullopt;
+            }
+            o.values[a] = argv[++i];
+        } else {
+            o.flags.push_back(a);
+        }
+    }
+    return o;
+}
+
+void App::ApplyCommonOptions(const AppOptions& o) {
+    if (o.Has("--data-dir")) Files::SetDataDir(o.Get("--data-dir"));
+    if (o.Has("--assets")) Resources::SetRoot(o.Get("--assets"));
+    PlayerPrefs::Reload();
+    LogSettings::SetFile(Files::DataPath("motocross.log"));
+    Random::InitState(uint32_t(o.Has("--seed") ? o.GetNumber("--seed", 0) : double(std::random_device{}())));
+}
+
+bool App::LoadStartScene(const AppOptions& o) {
+    std::string scene = o.Get("--scene", SceneManager::SceneNameAt(0));
+    if (scene.empty()) {
+        Log("no scenes are listed in scenes/scenes.json");
+        return false;
+    }
+    return SceneManager::LoadSceneNow(scene);
+}
+
+void App::Quit(int code) {
+    S().quit = true;
+    S().exitCode = code;
+}
+bool App::quitRequested() { return S().quit; }
+int App::exitCode() { return S().exitCode; }
+
+int App::RunHeadless(const AppOptions& o) {
+    double fps = o.GetNumber("--fps", 60);
+    if (fps <= 0) fps = 60;
+    double seconds = o.GetNumber("--seconds", -1);
+    Engine engine;
+    if (!LoadStartScene(o)) return 2;
+    float dt = float(1.0 / fps);
+    S().quit = false;
+    while (!S().quit) {
+        engine.Frame(dt);
+        if (seconds >= 0 && engine.time().unscaledTime + 1e-9 >= seconds) break;
+    }
+    return S().exitCode;
+}
+
+int App::Main(int argc, char** argv) {
+    auto parsed = Parse(argc, argv);
+    if (!parsed) return 2;
+    const AppOptions& o = *parsed;
+    if (o.Has("--help")) {
+        std::printf("%s", HelpText().c_str());
+        return 0;
+    }
+    ApplyCommonOptions(o);
+    for (auto& c : S().commands)
+        if (o.Has(c.flag)) return c.run(o);
+    if (o.headless()) return RunHeadless(o);
+    if (!S().windowed) {
+        Log("this build has no window backend; run with --headless");
+        return 2;
+    }
+    return S().windowed(o);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Input state of the current frame: keys, mouse, touches and the named virtual axes
+// ("Horizontal", "Vertical", "Torque", "Brake", "Boost") that on-screen controls, the keyboard and
+// game controllers feed. The window backend (or a test) writes it; game code reads it.
+#include <string>
+#include <vector>
+
+#include "platform/Mathf.h"
+
+enum class Key {
+    None,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    LeftShift,
+    RightShift,
+    Escape,
+    Return,
+    P,
+    R,
+    F,
+    F11,
+    F12,
+    Tab,
+    Backspace,
+    Count
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0};
+    Vector2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct Input {
+    static bool GetKey(Key k);
+    static bool GetKeyDown(Key k);
+    static bool GetKeyUp(Key k);
+    /// Value of a named virtual axis, -1..1 (0 for an unknown axis).
+    static float GetAxis(const std::string& name);
+    static bool GetButton(const std::string& name) { return GetAxis(name) > 0.5f; }
+
+    static Vector2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    static bool touchSupported();
+
+    // ---- writers (backend and tests) ----
+    static void SetKey(Key k, bool down);
+    static void SetAxis(const std::string& name, float value);
+    /// A source's contribution to an axis; the axis reads the one with the largest magnitude.
+    static void SetAxisSource(const std::string& name, const std::string& source, float value);
+    static void SetMousePosition(const Vector2& p);
+    static void SetMouseButton(int button, bool down);
+    static void SetTouches(std::vector<Touch> touches);
+    static void SetTouchSupported(bool on);
+    /// Ends the frame: "down" and "up" edges clear.
+    static void EndFrame();
+    static void Reset();
+};

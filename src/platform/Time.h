@@ -1,0 +1,19 @@
+#pragma once
+// Time of the current frame. Inside a physics step `deltaTime` is the fixed step.
+struct Time {
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float dt);
+    static float time();
+    static float unscaledTime();
+    static float fixedTime();
+    static float realtimeSinceStartup();
+    static float timeScale();
+    static void setTimeScale(float s);
+    static int frameCount();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    static float maximumDeltaTime();
+    static bool inFixedTimeStep();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// A named event that code raises and scenes bind: persistent calls (target component or object,
+// method name, argument) stored in content files, plus listeners added by code.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Reflection.h"
+#include "platform/TypeRegistry.h"
+
+struct PersistentCall {
+    RefBase target;  // a component, or a scene object for "SetActive"
+    std::string method;
+    EventArg arg;
+};
+
+class UIEvent {
+public:
+    static constexpr bool kCustomSerialized = true;
+    using Listener = std::function<void()>;
+    UIEvent() = default;
+    // Copies (scene objects being cloned) keep the scene's bindings, not code listeners, which
+    // belong to the original's owner.
+    UIEvent(const UIEvent& o) : calls(o.calls) {}
+    UIEvent& operator=(const UIEvent& o) {
+        calls = o.calls;
+        return *this;
+    }
+
+    /// Returns an id for RemoveListener.
+    int AddListener(Listener fn);
+    void RemoveListener(int id);
+    void RemoveAllListeners();
+    void Invoke() const;
+    int persistentCount() const { return int(calls.size()); }
+    int listenerCount() const { return int(listeners_.size()); }
+
+    std::vector<PersistentCall> calls;
+
+    static void ReadJson(void* self, const Json& j, LoadContext& ctx);
+    static void WriteJson(const void* self, Json& j, SaveContext& ctx);
+    static void RemapRefs(void* self, const RemapTable& table);
+
+private:
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextId_ = 1;
+};
+
+/// Calls a registered method (or GameObject.SetActive) by name; logs when none matches.
+bool CallMethodByName(Object* target, const std::string& method, const EventArg& arg);
