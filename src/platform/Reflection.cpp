@@ -279,6 +279,9 @@ void ReadValue(void* value, const TypeOps* ops, const Json& j, LoadContext& ctx,
         case FieldKind::Custom:
             ops->customRead(value, j, ctx);
             break;
+        case FieldKind::Shared:
+            if (!j.is_null()) ctx.Warn(path, "this field is set by code, not by content files");
+            break;
     }
 }
 
@@ -381,6 +384,9 @@ void WriteValue(const void* value, const TypeOps* ops, Json& j, SaveContext& ctx
             break;
         case FieldKind::Custom:
             ops->customWrite(value, j, ctx);
+            break;
+        case FieldKind::Shared:
+            j = nullptr;
             break;
     }
 }

@@ -53,7 +53,8 @@ enum class FieldKind {
     Vector,
     Array,
     Struct,
-    Custom
+    Custom,
+    Shared  // a shared_ptr: copies share the target; content files cannot set it
 };
 
 struct TypeOps;
@@ -135,6 +136,11 @@ concept IsCustom = requires {
     T::kCustomSerialized;
 };
 
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
 // Builds the flat field list of a class; offsets are read off a default-constructed instance,
 // which is exact for the single-inheritance classes the game uses.
 template <class T>
@@ -205,6 +211,9 @@ const TypeOps* TypeOpsFor() {
             o.customRead = &T::ReadJson;
             o.customWrite = &T::WriteJson;
             o.customRemap = &T::RemapRefs;
+        } else if constexpr (IsSharedPtr<T>::value) {
+            o.kind = FieldKind::Shared;
+            o.typeName = "shared";
         } else if constexpr (IsRef<T>) {
             using Target = typename T::Target;
             o.kind = FieldKind::Ref;

@@ -1,0 +1,67 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+
+void Bounds::Encapsulate(const Vector3& p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+}
+
+Bounds Mesh::bounds() const {
+    Bounds b;
+    if (vertices.empty()) return b;
+    b.min = b.max = vertices[0];
+    for (const Vector3& v : vertices) b.Encapsulate(v);
+    return b;
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3(0));
+    for (const auto& tris : submeshes)
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            // Clockwise triangles seen from the front (+x right, +y up, +z forward world).
+            Vector3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+            normals[a] += n;
+            normals[b] += n;
+            normals[c] += n;
+        }
+    for (Vector3& n : normals) n = Vec3::Normalize(n);
+    MarkChanged();
+}
+
+void Mesh::RecalculateTangents() {
+    tangents.assign(vertices.size(), Vector4(1, 0, 0, 1));
+    if (uv.size() != vertices.size()) return;
+    std::vector<Vector3> tan(vertices.size(), Vector3(0));
+    for (const auto& tris : submeshes)
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            Vector3 e1 = vertices[b] - vertices[a], e2 = vertices[c] - vertices[a];
+            Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
+            float r = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(r) < 1e-12f) continue;
+            Vector3 t = (e1 * d2.y - e2 * d1.y) / r;
+            tan[a] += t;
+            tan[b] += t;
+            tan[c] += t;
+        }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vector3 n = i < normals.size() ? normals[i] : Vec3::up;
+        Vector3 t = Vec3::Normalize(tan[i] - n * glm::dot(n, tan[i]));
+        if (t == Vector3(0)) t = Vec3::right;
+        tangents[i] = Vector4(t, 1);
+    }
+    MarkChanged();
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    normals.clear();
+    tangents.clear();
+    uv.clear();
+    colors.clear();
+    submeshes.assign(1, {});
+    MarkChanged();
+}

@@ -1,0 +1,94 @@
+#include "platform/render/Primitives.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+    uint32_t base = uint32_t(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {a, b, c, d});
+    m.normals.insert(m.normals.end(), {n, n, n, n});
+    m.uv.insert(m.uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+    m.triangles().insert(m.triangles().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+}  // namespace
+
+MeshPtr Primitives::Box(const Vector3& size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cube";
+    Vector3 h = size * 0.5f;
+    // Each face wound clockwise seen from outside.
+    AddQuad(*m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {0, 0, 1});
+    AddQuad(*m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {0, 0, -1});
+    AddQuad(*m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {1, 0, 0});
+    AddQuad(*m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {-1, 0, 0});
+    AddQuad(*m, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {0, 1, 0});
+    AddQuad(*m, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {0, -1, 0});
+    return m;
+}
+
+MeshPtr Primitives::Cylinder(float r, float height, int seg, bool alongX) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cylinder";
+    float h = height * 0.5f;
+    auto P = [&](float x, float y, float z) { return alongX ? Vector3(y, -x, z) : Vector3(x, y, z); };
+    for (int i = 0; i < seg; ++i) {
+        float a0 = 2 * Mathf::PI * i / seg, a1 = 2 * Mathf::PI * (i + 1) / seg;
+        Vector3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
+        Vector3 n = Vec3::Normalize((p0 + p1) * 0.5f);
+        AddQuad(*m, P(p0.x, -h, p0.z), P(p0.x, h, p0.z), P(p1.x, h, p1.z), P(p1.x, -h, p1.z),
+                P(n.x, n.y, n.z));
+        uint32_t base = uint32_t(m->vertices.size());
+        m->vertices.insert(m->vertices.end(), {P(0, h, 0), P(p1.x, h, p1.z), P(p0.x, h, p0.z)});
+        m->vertices.insert(m->vertices.end(), {P(0, -h, 0), P(p0.x, -h, p0.z), P(p1.x, -h, p1.z)});
+        Vector3 up = P(0, 1, 0), dn = P(0, -1, 0);
+        m->normals.insert(m->normals.end(), {up, up, up, dn, dn, dn});
+        m->uv.insert(m->uv.end(), 6, Vector2(0.5f));
+        for (uint32_t k = 0; k < 6; ++k) m->triangles().push_back(base + k);
+    }
+    return m;
+}
+
+MeshPtr Primitives::Sphere(float r, int rings, int seg) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Sphere";
+    for (int y = 0; y <= rings; ++y) {
+        float v = float(y) / rings, phi = v * Mathf::PI;
+        for (int x = 0; x <= seg; ++x) {
+            float u = float(x) / seg, th = u * 2 * Mathf::PI;
+            Vector3 n(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th));
+            m->vertices.push_back(n * r);
+            m->normals.push_back(n);
+            m->uv.push_back({u, v});
+        }
+    }
+    for (int y = 0; y < rings; ++y)
+        for (int x = 0; x < seg; ++x) {
+            uint32_t a = uint32_t(y * (seg + 1) + x), b = a + uint32_t(seg + 1);
+            m->triangles().insert(m->triangles().end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    return m;
+}
+
+MeshPtr Primitives::Get(const std::string& name) {
+    static std::map<std::string, MeshPtr> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    MeshPtr m;
+    if (name == "Cube")
+        m = Box(Vector3(1));
+    else if (name == "Sphere")
+        m = Sphere(0.5f, 12, 16);
+    else if (name == "Cylinder")
+        m = Cylinder(0.5f, 2.0f, 16);
+    else if (name == "Capsule")
+        m = Cylinder(0.5f, 2.0f, 12);
+    else if (name == "Plane") {
+        m = std::make_shared<Mesh>();
+        AddQuad(*m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+    } else if (name == "Quad") {
+        m = std::make_shared<Mesh>();
+        AddQuad(*m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
+    }
+    if (m) cache[name] = m;
+    return m;
+}

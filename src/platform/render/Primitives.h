@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "platform/render/Mesh.h"
+
+/// Built-in unit shapes, shared (do not modify the returned meshes).
+struct Primitives {
+    /// "Cube" (1 m), "Sphere" (1 m across), "Cylinder" (1 m across, 2 m tall), "Capsule"
+    /// (1 m across, 2 m tall), "Plane" (10 m, facing up), "Quad" (1 m, facing -z). Null otherwise.
+    static MeshPtr Get(const std::string& name);
+    static MeshPtr Box(const Vector3& size);
+    static MeshPtr Cylinder(float radius, float height, int segments, bool alongX = false);
+    static MeshPtr Sphere(float radius, int rings, int segments);
+};

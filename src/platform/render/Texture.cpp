@@ -1,0 +1,76 @@
+#include "platform/render/Texture.h"
+
+#include <stb_image.h>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+const bool loadersRegistered = [] {
+    Resources::RegisterLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
+        std::string full = Resources::PathOf(path);
+        int w = 0, h = 0, n = 0;
+        if (!stbi_info(full.c_str(), &w, &h, &n)) return nullptr;
+        auto t = std::make_shared<Texture>();
+        t->path = path;
+        t->width = w;
+        t->height = h;
+        return t;
+    });
+    Resources::RegisterLoader<Sprite>([](const std::string& path) -> std::shared_ptr<Sprite> {
+        auto tex = Resources::Load<Texture>(path);
+        if (!tex) return nullptr;
+        auto s = std::make_shared<Sprite>();
+        s->path = path;
+        s->texture = tex;
+        s->rect = Vector4(0, 0, float(tex->width), float(tex->height));
+        return s;
+    });
+    return true;
+}();
+}  // namespace
+
+bool Texture::LoadPixels() {
+    if (loaded) return true;
+    if (path.empty()) return false;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(Resources::PathOf(path).c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log("texture could not be read: " + path);
+        return false;
+    }
+    width = w;
+    height = h;
+    pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    loaded = true;
+    ++version;
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, const Color& fill) {
+    auto t = std::make_shared<Texture>();
+    t->width = width;
+    t->height = height;
+    t->pixels.resize(size_t(width) * size_t(height) * 4);
+    t->loaded = true;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) t->SetPixel(x, y, fill);
+    return t;
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return;
+    uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    p[0] = uint8_t(Mathf::Clamp01(c.r) * 255.0f + 0.5f);
+    p[1] = uint8_t(Mathf::Clamp01(c.g) * 255.0f + 0.5f);
+    p[2] = uint8_t(Mathf::Clamp01(c.b) * 255.0f + 0.5f);
+    p[3] = uint8_t(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+    ++version;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear();
+    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}

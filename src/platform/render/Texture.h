@@ -1,0 +1,38 @@
+#pragma once
+// An image loaded from a PNG in the content folder. Pixels are read on first use, so a headless
+// run that never draws pays only for the file name.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Mathf.h"
+
+class Texture {
+public:
+    std::string path;  // content-relative
+    int width = 0, height = 0;
+    /// RGBA8, row 0 at the top; empty until LoadPixels.
+    std::vector<uint8_t> pixels;
+    bool loaded = false;
+    /// Renderer-side handle (0 when not uploaded).
+    uint32_t gpuHandle = 0;
+    uint64_t version = 0;
+
+    /// Reads the file's pixels; false (and a log line) when it cannot be read.
+    bool LoadPixels();
+    /// An in-memory texture (generated or rendered).
+    static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = Color::white());
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+};
+
+/// A rectangle of a texture with a pivot and 9-slice borders (pixels).
+class Sprite {
+public:
+    std::string path;
+    std::shared_ptr<Texture> texture;
+    Vector4 rect{0, 0, 0, 0};  // x, y, width, height in pixels
+    Vector2 pivot{0.5f, 0.5f};
+    Vector4 border{0, 0, 0, 0};  // left, bottom, right, top
+};
