@@ -20,6 +20,15 @@ void UIEvent::RemoveListener(int id) {
 
 void UIEvent::RemoveAllListeners() { listeners_.clear(); }
 
+namespace {
+const MethodInfo* FindMethod(Component* c, const std::string& method) {
+    if (const ComponentType* t = TypeRegistry::Get().FindFor(c))
+        for (const MethodInfo& m : t->methods)
+            if (m.name == method) return &m;
+    return nullptr;
+}
+}  // namespace
+
 bool CallMethodByName(Object* target, const std::string& method, const EventArg& arg) {
     if (!target) return false;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -27,7 +36,13 @@ bool CallMethodByName(Object* target, const std::string& method, const EventArg&
             go->SetActive(arg.b);
             return true;
         }
-        Log("scene event: GameObject has no method " + method);
+        // An object target calls the first of its components that has the method.
+        for (auto& c : go->components())
+            if (const MethodInfo* m = FindMethod(c.get(), method)) {
+                m->call(c.get(), arg);
+                return true;
+            }
+        Log("scene event: " + go->name + " has no method " + method);
         return false;
     }
     auto* c = dynamic_cast<Component*>(target);
@@ -36,12 +51,9 @@ bool CallMethodByName(Object* target, const std::string& method, const EventArg&
         c->SetEnabled(arg.b);
         return true;
     }
-    if (const ComponentType* t = TypeRegistry::Get().FindFor(c)) {
-        for (const MethodInfo& m : t->methods)
-            if (m.name == method) {
-                m.call(c, arg);
-                return true;
-            }
+    if (const MethodInfo* m = FindMethod(c, method)) {
+        m->call(c, arg);
+        return true;
     }
     Log(std::string("scene event: ") + c->TypeName() + " has no method " + method);
     return false;

@@ -1,0 +1,57 @@
+#pragma once
+// Fixture pieces shared by tests: a temporary data folder and a fresh world.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
+
+/// A unique empty folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            path_ = (base / ("mx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))).string();
+            if (std::filesystem::create_directories(path_)) break;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+    std::string path_;
+};
+
+/// A world whose storage lives in a temporary folder.
+class WorldTest : public ::testing::Test {
+protected:
+    WorldTest() {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+        Input::Reset();
+    }
+    ~WorldTest() override {
+        PlayerPrefs::Reload();
+        Input::Reset();
+    }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    }
+    TempDir data;
+    Engine engine;
+};
