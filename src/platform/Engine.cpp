@@ -57,8 +57,10 @@ void Engine::Register(GameObject* go) {
 void Engine::Unregister(GameObject* go) {
     size_t i = go->worldIndex_;
     if (i >= objects_.size() || objects_[i] != go) return;
-    objects_.erase(objects_.begin() + long(i));
-    for (size_t k = i; k < objects_.size(); ++k) objects_[k]->worldIndex_ = k;
+    // Swap-remove keeps unloading a big scene linear; the order stays deterministic.
+    objects_[i] = objects_.back();
+    objects_[i]->worldIndex_ = i;
+    objects_.pop_back();
     go->worldIndex_ = size_t(-1);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Fixture pieces shared by tests: a temporary data folder and a fresh world.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,7 +17,8 @@ public:
     TempDir() {
         auto base = std::filesystem::temp_directory_path();
         for (int i = 0;; ++i) {
-            path_ = (base / ("mx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))).string();
+            path_ = (base / ("mx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)))
+                        .string();
             if (std::filesystem::create_directories(path_)) break;
         }
     }

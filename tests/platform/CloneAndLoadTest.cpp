@@ -10,14 +10,16 @@ namespace {
 struct Gear {
     float ratio = 1;
     int top = 0;
-    static constexpr auto fields() { return std::tuple{field("ratio", &Gear::ratio), field("top", &Gear::top)}; }
+    static constexpr auto fields() {
+        return std::tuple{field("ratio", &Gear::ratio), field("top", &Gear::top)};
+    }
 };
 
 class Linker : public Component {
 public:
-    Ref<Transform> inside;          // points into the same hierarchy
-    Ref<GameObject> outside;        // points elsewhere
-    Ref<Linker> peer;               // a component in the hierarchy
+    Ref<Transform> inside;    // points into the same hierarchy
+    Ref<GameObject> outside;  // points elsewhere
+    Ref<Linker> peer;         // a component in the hierarchy
     std::vector<Ref<Transform>> list;
     std::vector<Gear> gears;
     float speed = 3;

@@ -166,14 +166,15 @@ TEST_P(PhysicsStepCount, FollowsTheAccumulatedScaledTime) {
     EXPECT_EQ(steps, c.expectedSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsStepCount,
-                         ::testing::Values(StepCase{0.02f, 1, {1, 1, 1}},            // one step per frame
-                                           StepCase{1.0f / 60, 1, {0, 1, 1, 1, 1, 1}},  // 60 fps: 5 steps in 6 frames
-                                           StepCase{0.1f, 1, {5, 5}},                // slow frames catch up
-                                           StepCase{1.0f, 1, {16, 17, 17}},  // capped at 1/3 s per frame
-                                           StepCase{0.02f, 0, {0, 0, 0}},   // paused
-                                           StepCase{0.02f, 2, {2, 2}},      // double speed
-                                           StepCase{0.02f, 0.5f, {0, 1, 0, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimes, PhysicsStepCount,
+    ::testing::Values(StepCase{0.02f, 1, {1, 1, 1}},               // one step per frame
+                      StepCase{1.0f / 60, 1, {0, 1, 1, 1, 1, 1}},  // 60 fps: 5 steps in 6 frames
+                      StepCase{0.1f, 1, {5, 5}},                   // slow frames catch up
+                      StepCase{1.0f, 1, {16, 17, 17}},             // capped at 1/3 s per frame
+                      StepCase{0.02f, 0, {0, 0, 0}},               // paused
+                      StepCase{0.02f, 2, {2, 2}},                  // double speed
+                      StepCase{0.02f, 0.5f, {0, 1, 0, 1}}));
 
 namespace {
 class Waiter : public Component {
