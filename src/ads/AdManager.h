@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/Component.h"
+
+/// Banner, interstitial and rewarded ads; the ads work fills it in.
+class AdManager : public Component {};

@@ -1,0 +1,3 @@
+#include "platform/Screen.h"
+
+int Screen::sleepTimeout = SleepTimeout::SystemSetting;

@@ -1,0 +1,221 @@
+#include "state/StaticData.h"
+
+#include <stdexcept>
+
+#include "ads/AdManager.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+#include "state/DataResources.h"
+
+namespace {
+const bool registered = RegisterComponent<StaticData>("StaticData");
+
+constexpr int kDefaultFpsIndex = 2;
+
+template <class T>
+std::optional<T> ReadRecord(const std::string& path) {
+    auto text = Files::TryReadAllText(path);
+    if (!text) return std::nullopt;
+    T record;
+    if (!FromJsonText(*text, record)) return std::nullopt;
+    return record;
+}
+}  // namespace
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+StaticData* StaticData::Instance() {
+    if (instance) return instance.get();
+    Engine* world = Engine::Current();
+    if (!world || world->shuttingDown_) return nullptr;
+    GameObject* go = GameObject::Create("StaticData");
+    go->AddComponent<StaticData>();
+    StaticData* created = instance.get();
+    if (!created) return nullptr;
+    created->LoadInventory();
+    go->AddComponent<AdManager>();
+    created->InstantiateCatalogue();
+    return created;
+}
+
+void StaticData::Awake() {
+    if (instance && instance.get() != this) {
+        // A second copy on the first one's own object must not take that object with it.
+        if (instance->gameObject() == gameObject())
+            Destroy(this);
+        else
+            Destroy(gameObject());
+        return;
+    }
+    Screen::sleepTimeout = SleepTimeout::NeverSleep;
+    instance = this;
+    LoadInventory();
+    DontDestroyOnLoad(gameObject());
+}
+
+void StaticData::InstantiateCatalogue() {
+    GameObject* data = Resources::LoadTemplate("Data");
+    if (!data) return;
+    Instantiate(data, Vector3(0, 0, 0), Quat::Identity(), transform());
+}
+
+// ---- profile --------------------------------------------------------------------------------
+
+std::string StaticData::ProfilePath() { return Files::DataPath("Inventory.json"); }
+std::string StaticData::CorruptProfilePath() { return Files::DataPath("Inventory.corrupt.json"); }
+
+void StaticData::LoadInventory() {
+    const std::string path = ProfilePath();
+    std::optional<std::string> text;
+    try {
+        if (Files::Exists(path)) {
+            text = Files::ReadAllText(path);
+            ModelContainer loaded;
+            std::string error;
+            if (!FromJsonText(*text, loaded, &error)) throw std::runtime_error(path + ": " + error);
+            itemContainer = std::move(loaded);
+        } else {
+            SaveInventory();
+        }
+        itemContainer.Check();
+    } catch (const std::exception& e) {
+        Log(e.what());
+        // The default is about to replace the file; keep what was there for a later rescue.
+        if (text) {
+            try {
+                Files::WriteAllText(CorruptProfilePath(), *text);
+            } catch (const std::exception& backup) {
+                Log(backup.what());
+            }
+        }
+        SaveInventory();
+    }
+}
+
+void StaticData::SaveInventory() {
+    try {
+        Files::WriteAllText(ProfilePath(), ToJsonText(itemContainer));
+    } catch (const std::exception& e) {
+        Log(e.what());
+    }
+}
+
+void StaticData::ResetData() { itemContainer = ModelContainer(); }
+
+ModelContainer& StaticData::Profile() {
+    if (StaticData* s = Instance()) return s->itemContainer;
+    static ModelContainer detached;
+    return detached;
+}
+
+void StaticData::SaveLive() {
+    if (StaticData* s = Instance()) s->SaveInventory();
+}
+
+int StaticData::Money() { return Profile().money; }
+void StaticData::SetMoney(int value) {
+    Profile().money = value;
+    SaveLive();
+}
+int StaticData::Stars() { return Profile().star; }
+void StaticData::SetStars(int value) {
+    Profile().star = value;
+    SaveLive();
+}
+int StaticData::Fps() { return Profile().fps; }
+void StaticData::SetFps(int value) {
+    Profile().fps = value;
+    SaveLive();
+}
+std::string StaticData::Username() { return Profile().username; }
+void StaticData::SetUsername(const std::string& value) {
+    Profile().username = value;
+    SaveLive();
+}
+std::vector<int>& StaticData::FreeRideProgress() { return Profile().trackProgress; }
+void StaticData::SetFreeRideProgress(std::vector<int> value) {
+    Profile().trackProgress = std::move(value);
+    SaveLive();
+}
+std::vector<int>& StaticData::CareerProgress() { return Profile().trackFreeRideProgress; }
+void StaticData::SetCareerProgress(std::vector<int> value) {
+    Profile().trackFreeRideProgress = std::move(value);
+    SaveLive();
+}
+std::vector<int>& StaticData::Trophies() { return Profile().trophies; }
+void StaticData::SetTrophies(std::vector<int> value) {
+    Profile().trophies = std::move(value);
+    SaveLive();
+}
+
+// ---- preferences ----------------------------------------------------------------------------
+
+int StaticData::Quality() { return PlayerPrefs::GetInt("quality", 3); }
+void StaticData::SetQuality(int value) { PlayerPrefs::SetInt("quality", value); }
+int StaticData::Controller() { return PlayerPrefs::GetInt("controller", 3); }
+void StaticData::SetController(int value) { PlayerPrefs::SetInt("controller", value); }
+int StaticData::ScreenType() { return PlayerPrefs::GetInt("screen_type", 0); }
+void StaticData::SetScreenType(int value) { PlayerPrefs::SetInt("screen_type", value); }
+int StaticData::Difficulty() { return PlayerPrefs::GetInt("difficulty", 1); }
+void StaticData::SetDifficulty(int value) { PlayerPrefs::SetInt("difficulty", value); }
+int StaticData::Opponents() { return PlayerPrefs::GetInt("opponents", 4); }
+void StaticData::SetOpponents(int value) { PlayerPrefs::SetInt("opponents", value); }
+int StaticData::Lap() { return PlayerPrefs::GetInt("lap", 3); }
+void StaticData::SetLap(int value) { PlayerPrefs::SetInt("lap", value); }
+float StaticData::VolumeEngine() { return PlayerPrefs::GetFloat("VolumeEngine", 1); }
+void StaticData::SetVolumeEngine(float value) { PlayerPrefs::SetFloat("VolumeEngine", value); }
+float StaticData::VolumeUI() { return PlayerPrefs::GetFloat("VolumeUI", 1); }
+void StaticData::SetVolumeUI(float value) { PlayerPrefs::SetFloat("VolumeUI", value); }
+float StaticData::VolumeAudience() { return PlayerPrefs::GetFloat("VolumeAudience", 1); }
+void StaticData::SetVolumeAudience(float value) { PlayerPrefs::SetFloat("VolumeAudience", value); }
+float StaticData::VolumeEffect() { return PlayerPrefs::GetFloat("VolumeEffect", 1); }
+void StaticData::SetVolumeEffect(float value) { PlayerPrefs::SetFloat("VolumeEffect", value); }
+
+// ---- frame rate -----------------------------------------------------------------------------
+
+int StaticData::FrameRateFor(int fpsIndex) {
+    if (fpsIndex < 0 || fpsIndex >= int(fpsList.size())) return fpsList[kDefaultFpsIndex];
+    return fpsList[size_t(fpsIndex)];
+}
+
+void StaticData::SetFps() {
+    const int index = Fps();
+    if (index < 0 || index >= int(fpsList.size()))
+        Logf("frame rate index {} is outside the table; using {}", index, fpsList[kDefaultFpsIndex]);
+    Time::setTargetFrameRate(FrameRateFor(index));
+    Log("target fps " + std::to_string(Time::targetFrameRate()));
+}
+
+// ---- event standings ------------------------------------------------------------------------
+
+std::string StaticData::StandingsPath(int eventId) {
+    return Files::DataPath("data_" + std::to_string(eventId) + ".json");
+}
+
+std::optional<RaceProgressContainer> StaticData::RaceProgress(int eventId) {
+    return ReadRecord<RaceProgressContainer>(StandingsPath(eventId));
+}
+
+int StaticData::GetRankAndPoint(int& finalPoint, int eventId) {
+    finalPoint = 0;
+    auto standings = RaceProgress(eventId);
+    if (!standings) return 0;
+    for (size_t i = 0; i < standings->datas.size(); ++i) {
+        if (standings->datas[i].id == 0) {
+            finalPoint = standings->datas[i].totalPoint;
+            return int(i) + 1;
+        }
+    }
+    return 0;
+}
+
+void StaticData::DeleteData(int eventId) {
+    const std::string path = StandingsPath(eventId);
+    if (Files::Exists(path)) Files::Delete(path);
+}
