@@ -1,0 +1,140 @@
+#include "race/MotocrossUserInfo.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUIRaceManager.h"
+
+namespace {
+const bool registered = RegisterComponent<MotocrossUserInfo>("MotocrossUserInfo");
+constexpr float kFinishedTorque = 700;
+}  // namespace
+
+std::string MotocrossUserInfo::FormatTime(float time) {
+    if (!(time > 0)) time = 0;  // negative or NaN reads as zero
+    const int whole = int(time);
+    minute = whole / 60;
+    second = whole % 60;
+    miliSecond = std::fmod(time * 1000.0f, 1000.0f);
+    // fmod of a float can land a hair above 999; the text never shows four digits.
+    const int ms = std::clamp(int(miliSecond), 0, 999);
+    return fmt::format("{:02}:{:02}:{:03}", minute, second, ms);
+}
+
+void MotocrossUserInfo::TimeManager() {
+    timerLap += Time::deltaTime();
+    timeFor = FormatTime(timerLap);
+}
+
+void MotocrossUserInfo::Record() {
+    dateTimes.push_back(TimeRecord{minute, second, miliSecond, timerLap, timeFor});
+    timerLap = 0;
+}
+
+std::string MotocrossUserInfo::GetBestTime() const {
+    // The best of every completed lap. Reading it off the lap counter alone would show no best
+    // lap for a one-lap race and only the first lap of a two-lap race after the finish.
+    if (dateTimes.empty()) return kNoTime;
+    const TimeRecord* best = &dateTimes.front();
+    for (const TimeRecord& r : dateTimes)
+        if (r.totalTime < best->totalTime) best = &r;
+    return best->format;
+}
+
+float MotocrossUserInfo::GetTotalTimesValue() const {
+    float total = 0;
+    for (const TimeRecord& r : dateTimes) total += r.totalTime;
+    return isFinished ? total : total + timerLap;
+}
+
+float MotocrossUserInfo::RaceLength() const { return lapLength_ * float(maxLap) + additionalLength_; }
+
+std::string MotocrossUserInfo::GetTotalTimes(float firstPos, bool& isFinish, float& tot) {
+    isFinish = isFinished;
+    const float length = RaceLength();
+    const float covered = length > 0 ? finalProgress / length : 0;
+    const float projected = (2 - covered) * firstPos;
+    Log(fmt::format("{} curr progress {} total {} res {} totaltime {} first time {} end {}", userName,
+                    finalProgress, length, covered, 2 - covered, firstPos, projected));
+    tot = isFinished ? GetTotalTimesValue() : projected;
+    return FormatTime(tot);
+}
+
+void MotocrossUserInfo::Start() {
+    // The tracker and route are looked up by the bike work's readers (ReadRider).
+    if (!isRacing && riderId == 0) {
+        // Outside a race the player's tracker and route stay off (bike work).
+    }
+}
+
+void MotocrossUserInfo::Update() {
+    if (t < kRotationHold) {
+        t += Time::deltaTime();
+        transform()->SetRotation(rot);
+    } else {
+        t = 2;
+    }
+    currRot = transform()->rotation();
+    if (!isRacing) return;
+    Readings r;
+    if (!ReadRider(r)) return;
+    Tick(r);
+}
+
+bool MotocrossUserInfo::ReadRider(Readings& out) const {
+    (void)out;
+    return false;  // the tracker and bike readings come with the bike and route work
+}
+
+void MotocrossUserInfo::Tick(const Readings& r) {
+    if (!IsStarted) IsStarted = r.bikeStarted;
+    lapLength_ = r.lapLength;
+    additionalLength_ = r.additionalLength;
+    currentProgress = r.realProgress;
+    if (auto* manager = MotocrossRaceManager::instance.get()) currentPosition = manager->GetPosition(riderId);
+    if (isFinished) return;
+    if (!r.hasBike) {
+        currentLap = 1;
+        return;
+    }
+    CountLaps(r);
+}
+
+void MotocrossUserInfo::CountLaps(const Readings& r) {
+    if (IsStarted && r.bikeStarted) TimeManager();
+    currentLap = r.lapMultiplier + 1;
+    if (currentLap != lastLap && lastLap != 0) {
+        Record();
+        if (currentLap == maxLap && riderId == 0) RaiseFinalLap();
+    }
+    lastLap = currentLap;
+    finalProgress = currentProgress;
+    if (currentLap > maxLap) FinishRace(r);
+}
+
+void MotocrossUserInfo::RaiseFinalLap() {
+    if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->onFinalLap.Invoke();
+}
+
+void MotocrossUserInfo::FinishRace(const Readings& r) {
+    currentLap = maxLap;
+    finalProgress = currentProgress + r.additionalLength;
+    isFinished = true;
+    MotocrossRaceManager* manager = MotocrossRaceManager::instance.get();
+    if (manager) manager->FinishRider(riderId, GetTotalTimesValue());
+    if (!r.isAI) {
+        if (manager) manager->Finish();
+        if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->onFinish.Invoke();
+    }
+    HandBikeToAI();
+}
+
+void MotocrossUserInfo::HandBikeToAI() {
+    (void)kFinishedTorque;  // the bike work sets maxTorque 700, IsFinish and isAI here
+}
