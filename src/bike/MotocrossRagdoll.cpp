@@ -25,7 +25,7 @@ void MotocrossRagdoll::CopyPose(const MotocrossRagdoll& from) {
         const Transform* src = from.bones[i].get();
         Transform* dst = bones[i].get();
         if (!src || !dst) continue;
-        dst->SetLocalPosition(src->localPosition());
-        dst->SetLocalRotation(src->localRotation());
+        // World poses: the ragdoll's bodies sit side by side, while the model's bones nest.
+        dst->SetPositionAndRotation(src->position(), src->rotation());
     }
 }

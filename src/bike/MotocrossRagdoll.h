@@ -18,8 +18,8 @@ public:
 
     /// Wears the materials of the given renderers, index by index.
     void SetMaterial(const std::vector<Ref<MeshRenderer>>& mats);
-    /// Copies the local pose of every bone of `from` onto the bone at the same index; extra bones
-    /// keep their own pose.
+    /// Puts every bone at the pose of the bone at the same index of `from`; extra bones keep
+    /// their own pose.
     void CopyPose(const MotocrossRagdoll& from);
 
     void Awake() override;
