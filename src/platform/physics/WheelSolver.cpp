@@ -1,0 +1,289 @@
+// The wheel step, run in Bullet's pre-tick for each body with wheels: suspension and tyre
+// impulses are solved together on a copy of the body's velocity, which is then written back
+// (forces applied from this callback would pile up). Rows per wheel, Gauss-Seidel over the
+// wheels of one body: an implicit spring-damper (an explicit damper with bike values flips sign
+// every step), a hard bump stop at full travel, a joint brake-and-tyre row (separate rows let
+// the bike creep down slopes), the lateral row, and a friction ellipse on the peak values.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsInternal.h"
+
+namespace {
+constexpr int kIterations = 10;
+// Below this speed the tyre acts as static friction (no rest jitter, no creep).
+constexpr float kStaticSpeed = 1.0f;
+
+// Impulses on a velocity copy, applied as btRigidBody::applyImpulse would (linear and angular
+// factors included: Bullet's own effective-mass helper ignores them).
+struct BodyVelocity {
+    btVector3 v, w, com, lf, af;
+    btScalar im;
+    btMatrix3x3 iI;
+    btVector3 At(const btVector3& p) const { return v + w.cross(p - com); }
+    void Apply(const btVector3& j, const btVector3& p) {
+        v += j * lf * im;
+        w += iI * ((p - com).cross(j * lf)) * af;
+    }
+    btScalar Denominator(const btVector3& p, const btVector3& d) const {
+        btVector3 r = p - com;
+        return d.dot(d * lf * im + (iI * (r.cross(d * lf)) * af).cross(r));
+    }
+};
+
+float Peak(const WheelFrictionCurve& c) { return c.stiffness * std::max(c.extremumValue, c.asymptoteValue); }
+
+// Ground for a wheel: not its own body, not triggers, only the layers its object collides with.
+template <class Base>
+struct WheelCast : Base {
+    const btCollisionObject* self;
+    uint32_t mask;
+    const PhysicsWorldImpl* world;
+    ColliderSlot* hit = nullptr;
+    WheelCast(const btVector3& a, const btVector3& b, const btCollisionObject* s, uint32_t m,
+              const PhysicsWorldImpl* w)
+        : Base(a, b), self(s), mask(m), world(w) {}
+    bool Accepts(const btBroadphaseProxy* p) const {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        auto* sim = static_cast<const SimObject*>(o->getUserPointer());
+        return o != self && sim && o->hasContactResponse() && (uint32_t(p->m_collisionFilterGroup) & mask);
+    }
+    ColliderSlot* Ground(const btCollisionObject* o, int child) const {
+        ColliderSlot* cs = world->Resolve(o, child);
+        if (!cs || !((mask >> (cs->collider->gameObject()->layer & 31)) & 1u)) return nullptr;
+        return cs;
+    }
+};
+
+struct WheelRay : WheelCast<btCollisionWorld::ClosestRayResultCallback> {
+    WheelRay(const btVector3& a, const btVector3& b, const btCollisionObject* s, uint32_t m,
+             const PhysicsWorldImpl* w)
+        : WheelCast(a, b, s, m, w) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        ColliderSlot* cs =
+            Ground(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!cs) return m_closestHitFraction;
+        hit = cs;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+struct WheelSweep : WheelCast<btCollisionWorld::ClosestConvexResultCallback> {
+    WheelSweep(const btVector3& a, const btVector3& b, const btCollisionObject* s, uint32_t m,
+               const PhysicsWorldImpl* w)
+        : WheelCast(a, b, s, m, w) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        ColliderSlot* cs =
+            Ground(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!cs) return m_closestHitFraction;
+        hit = cs;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+int LayerOf(const Component* c) { return c->gameObject() ? (c->gameObject()->layer & 31) : 0; }
+}  // namespace
+
+struct WheelSolver {
+    static bool& Grounded(WheelCollider* w) { return w->grounded_; }
+    static void Airborne(WheelCollider* w, float I, float h) {
+        // Free spin: the brake bleeds speed without reversing it.
+        float dw = std::max(0.0f, w->brakeTorque) * h / I;
+        float& om = w->omega_;
+        om = std::fabs(om) <= dw ? 0 : om - std::copysign(dw, om);
+        w->compression_ = 0;
+        w->hit_ = WheelHit{};
+    }
+};
+
+void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVector3& w, const btVector3& v0,
+                                  const btVector3& w0) {
+    btRigidBody* o = b->sim.object.get();
+    const btTransform& T = o->getCenterOfMassTransform();
+    const btMatrix3x3& basis = T.getBasis();
+    const btVector3 g = o->getGravity();
+    const float gLen = g.length();
+    const btVector3 worldUp = gLen > 0 ? -g / gLen : basis * btVector3(0, 1, 0);
+    BodyVelocity bv{v,
+                    w,
+                    o->getCenterOfMassPosition(),
+                    o->getLinearFactor(),
+                    o->getAngularFactor(),
+                    o->getInvMass(),
+                    o->getInvInertiaTensorWorld()};
+    const uint32_t mask = matrix[size_t(b->sim.layer & 31)];
+    bool any = false;
+
+    for (ColliderSlot* cs : b->wheels) {
+        WheelCollider* wc = cs->wheel;
+        WheelScratch& s = cs->ws;
+        s.active = false;
+        const float r = std::max(1e-3f, wc->radius), L = std::max(0.0f, wc->suspensionDistance);
+        const float I = 0.5f * std::max(1e-3f, wc->mass) * r * r;
+        float& om = wc->omega_;
+        om += wc->motorTorque * h / I;
+        om /= 1 + std::max(0.0f, wc->wheelDampingRate) * h / I;
+        const float maxOmega = std::max(0.0f, wc->maxRpm) * 2 * Mathf::PI / 60;
+        om = std::clamp(om, -maxOmega, maxOmega);
+
+        const uint32_t wheelMask = matrix[size_t(LayerOf(wc) & 31)] & mask;
+        const btVector3 H = T(cs->hubLocal), u = basis * cs->upLocal;
+        const btVector3 fw = (basis * cs->forwardLocal).rotate(u, wc->steerAngle * Mathf::Deg2Rad);
+        float centreDist = 0;
+        bool grounded = false;
+        btVector3 n, pt;
+        ColliderSlot* ground = nullptr;
+        if (wc->sphereCast) {
+            // Swept from one radius above the top so that it rarely starts inside the ground.
+            btSphereShape sphere(r);
+            btVector3 a = H + u * r, e = H - u * L;
+            WheelSweep cb(a, e, o, wheelMask, this);
+            world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), a),
+                                  btTransform(btQuaternion::getIdentity(), e), cb);
+            if ((grounded = cb.hasHit() && cb.hit)) {
+                centreDist = cb.m_closestHitFraction * (L + r) - r;
+                n = cb.m_hitNormalWorld;
+                pt = cb.m_hitPointWorld;
+                ground = cb.hit;
+            }
+        } else {
+            btVector3 e = H - u * (L + r);
+            WheelRay cb(H, e, o, wheelMask, this);
+            world.rayTest(H, e, cb);
+            if ((grounded = cb.hasHit() && cb.hit)) {
+                centreDist = cb.m_closestHitFraction * (L + r) - r;
+                n = cb.m_hitNormalWorld;
+                pt = cb.m_hitPointWorld;
+                ground = cb.hit;
+            }
+        }
+        WheelSolver::Grounded(wc) = grounded;
+        if (!grounded) {
+            WheelSolver::Airborne(wc, I, h);
+            wc->spinAngle_ = std::fmod(wc->spinAngle_ + om * h, 2 * Mathf::PI);
+            continue;
+        }
+        n.normalize();
+        const float x = L - centreDist;  // compression; above L the wheel has bottomed out
+        const float xc = std::min(x, L);
+        wc->compression_ = std::max(0.0f, xc);
+        s.u = u;
+        s.p = H - u * (L - xc + r - wc->forceAppPointDistance);
+        btVector3 f = fw - n * n.dot(fw);
+        if (f.length2() < 1e-8f) f = n.cross(basis * btVector3(1, 0, 0));
+        s.f = f.normalized();
+        s.s = n.cross(s.f).normalized();
+
+        const float k = std::max(0.0f, wc->suspensionSpring.spring),
+                    c = std::max(0.0f, wc->suspensionSpring.damper);
+        const float F0 = wc->sprungMass_ * gLen * std::max<btScalar>(0, u.dot(worldUp));
+        const float e = xc - Mathf::Clamp01(wc->suspensionSpring.targetPosition) * L;
+        const float xdot0 = -u.dot(v0 + w0.cross(s.p - bv.com));
+        // Reported: explicit spring and damper at the start of the step (barely depends on h).
+        wc->hit_.force = std::max(0.0f, F0 + k * e + c * xdot0);
+        const float soft = c + h * k;
+        s.gam = soft > 0 ? 1.0f / (h * soft) : 1e9f;
+        s.bias = soft > 0 ? -(F0 + k * e) / soft : 0;
+        s.bumpTarget = (x - L) / h * (x > L ? 0.2f : 1.0f);
+        s.Kn = bv.Denominator(s.p, u);
+        wc->hit_.point = ToVec(pt);
+        wc->hit_.normal = ToVec(n);
+        wc->hit_.forwardDir = ToVec(s.f);
+        wc->hit_.sidewaysDir = ToVec(s.s);
+        wc->hit_.collider = ground->collider;
+        if (s.Kn < 1e-6f * bv.im) {  // suspension axis frozen by the constraints
+            wc->spinAngle_ = std::fmod(wc->spinAngle_ + om * h, 2 * Mathf::PI);
+            continue;
+        }
+        s.lamN = s.lamB = s.brk = s.jx = s.jy = 0;
+        // Slips from the predicted velocities.
+        btVector3 vp = bv.At(s.p);
+        float vl = s.f.dot(vp), vs = s.s.dot(vp), wr = om * r;
+        wc->hit_.forwardSlip = (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), 0.1f});
+        wc->hit_.sidewaysSlip = std::atan2(vs, std::max(std::fabs(vl), 0.5f));
+        float wx = Mathf::Clamp01(1 - std::max(std::fabs(vl), std::fabs(wr)) / kStaticSpeed);
+        float wy = Mathf::Clamp01(1 - std::max(std::fabs(vl), std::fabs(vs)) / kStaticSpeed);
+        s.muX = std::max(wc->forwardFriction.Evaluate(wc->hit_.forwardSlip), wx * Peak(wc->forwardFriction));
+        s.muY =
+            std::max(wc->sidewaysFriction.Evaluate(wc->hit_.sidewaysSlip), wy * Peak(wc->sidewaysFriction));
+        s.active = true;
+        any = true;
+    }
+
+    if (any)
+        for (int it = 0; it < kIterations; ++it)
+            for (ColliderSlot* cs : b->wheels) {
+                WheelScratch& s = cs->ws;
+                if (!s.active) continue;
+                WheelCollider* wc = cs->wheel;
+                float& om = wc->omega_;
+                const float r = std::max(1e-3f, wc->radius), I = 0.5f * std::max(1e-3f, wc->mass) * r * r;
+                const btVector3 &p = s.p, &u = s.u;
+                float d = -(u.dot(bv.At(p)) + s.gam * s.lamN + s.bias) / (s.Kn + s.gam);  // spring-damper
+                float nl = std::max(0.0f, s.lamN + d);
+                bv.Apply(u * (nl - s.lamN), p);
+                s.lamN = nl;
+                d = -(u.dot(bv.At(p)) - s.bumpTarget) / s.Kn;  // bump stop
+                nl = std::max(0.0f, s.lamB + d);
+                bv.Apply(u * (nl - s.lamB), p);
+                s.lamB = nl;
+
+                const float N = std::max(
+                    0.0f, s.lamN + s.lamB + wc->mass * gLen * h * float(ToBt(wc->hit_.normal).dot(worldUp)));
+                const float X = s.muX * N, Y = s.muY * N, lim = std::max(0.0f, wc->brakeTorque) * h;
+                const float Kf = bv.Denominator(p, s.f);
+                const float wFree = om + (s.jx * r + s.brk) / I;  // without this step's tyre and brake
+                // First try: the brake holds the wheel still.
+                float nj = Kf > 0 ? std::clamp(s.jx - s.f.dot(bv.At(p)) / Kf, -X, X) : s.jx;
+                float B = I * wFree - nj * r;
+                if (lim > 0 && std::fabs(B) <= lim) {
+                    bv.Apply(s.f * (nj - s.jx), p);
+                    s.jx = nj;
+                    s.brk = B;
+                    om = 0;
+                } else {
+                    // The brake slips (or there is none): saturated brake, tyre row on a free wheel.
+                    s.brk = std::clamp(I * wFree - s.jx * r, -lim, lim);
+                    om = wFree - (s.jx * r + s.brk) / I;
+                    float rel = om * r - s.f.dot(bv.At(p));
+                    nj = std::clamp(s.jx + rel / (r * r / I + Kf), -X, X);
+                    float dj = nj - s.jx;
+                    bv.Apply(s.f * dj, p);
+                    om -= dj * r / I;
+                    s.jx = nj;
+                    if (lim > 0) {  // may now stop the wheel, never reverse it
+                        float nb = std::clamp(s.brk + om * I, -lim, lim);
+                        om -= (nb - s.brk) / I;
+                        s.brk = nb;
+                    }
+                }
+                const float Ks = bv.Denominator(p, s.s);
+                if (Ks > 1e-6f * bv.im) {
+                    nj = std::clamp(s.jy - s.s.dot(bv.At(p)) / Ks, -Y, Y);
+                    bv.Apply(s.s * (nj - s.jy), p);
+                    s.jy = nj;
+                }
+                const float PX = Peak(wc->forwardFriction) * N, PY = Peak(wc->sidewaysFriction) * N;
+                float q = (PX > 0 ? s.jx * s.jx / (PX * PX) : 0) + (PY > 0 ? s.jy * s.jy / (PY * PY) : 0);
+                if (q > 1) {  // combined slip: the peak friction ellipse
+                    float sc = 1 / std::sqrt(q), dx = s.jx * (sc - 1), dy = s.jy * (sc - 1);
+                    bv.Apply(s.f * dx + s.s * dy, p);
+                    om -= dx * r / I;
+                    s.jx += dx;
+                    s.jy += dy;
+                }
+            }
+
+    for (ColliderSlot* cs : b->wheels) {
+        WheelCollider* wc = cs->wheel;
+        if (cs->ws.active) wc->spinAngle_ = std::fmod(wc->spinAngle_ + wc->omega_ * h, 2 * Mathf::PI);
+    }
+    v = bv.v;
+    w = bv.w;
+}
