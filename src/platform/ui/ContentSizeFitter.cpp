@@ -1,7 +1,0 @@
-#include "platform/ui/ContentSizeFitter.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
-}

@@ -1,7 +1,0 @@
-#include "platform/ui/HorizontalLayoutGroup.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-}

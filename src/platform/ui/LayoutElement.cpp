@@ -1,7 +1,0 @@
-#include "platform/ui/LayoutElement.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<LayoutElement>("LayoutElement");
-}

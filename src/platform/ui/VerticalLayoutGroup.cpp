@@ -1,7 +1,0 @@
-#include "platform/ui/VerticalLayoutGroup.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
-}

@@ -1,7 +1,0 @@
-#include "ui/AnimationTrigger.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<AnimationTrigger>("AnimationTrigger");
-}

@@ -1,7 +1,0 @@
-#include "ui/UIParentChanger.h"
-
-#include "platform/TypeRegistry.h"
-
-namespace {
-const bool registered = RegisterComponent<UIParentChanger>("UIParentChanger");
-}
