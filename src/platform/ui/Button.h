@@ -1,0 +1,18 @@
+#pragma once
+// A control that raises onClick when tapped (pressed and released over it) while interactable.
+#include "platform/UIEvent.h"
+#include "platform/ui/Selectable.h"
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    UIEvent onClick;
+
+    void OnPointerClick(const PointerEventData& e) override;
+    /// Clicks from code (keyboard shortcuts, tests), subject to interactable.
+    void Press();
+
+    static constexpr auto fields() {
+        return std::tuple_cat(Selectable::fields(), std::tuple{field("onClick", &Button::onClick)});
+    }
+    static constexpr auto methods() { return std::tuple{method("Press", &Button::Press)}; }
+};

@@ -1,0 +1,7 @@
+#include "platform/ui/ContentSizeFitter.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace {
+const bool registered = RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
+}

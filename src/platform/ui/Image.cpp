@@ -1,0 +1,7 @@
+#include "platform/ui/Image.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace {
+const bool registered = RegisterComponent<Image>("Image");
+}
