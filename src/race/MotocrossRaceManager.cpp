@@ -26,7 +26,11 @@ int MotocrossRaceManager::MaxLapFor(int lapSetting) { return Mathf::Clamp(lapSet
 
 std::vector<int> MotocrossRaceManager::ChooseCareerRiders(const std::vector<int>& allRiderIds,
                                                           int opponents) {
-    std::vector<int> ids = allRiderIds;
+    // The player is put in front below; a scene that also lists 0 for free rides must not get
+    // the player twice.
+    std::vector<int> ids;
+    for (int id : allRiderIds)
+        if (id != 0) ids.push_back(id);
     Randomize::Shuffle(ids);
     while (int(ids.size()) > std::max(opponents - 1, 0))
         ids.erase(ids.begin() + Random::Range(0, int(ids.size())));

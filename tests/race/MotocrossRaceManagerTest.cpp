@@ -76,6 +76,9 @@ TEST_F(MotocrossRaceManagerTest, ACareerRaceTakesThePlayerAndRandomDistinctOppon
     EXPECT_GT(grids.size(), 5u);
     EXPECT_EQ(MotocrossRaceManager::ChooseCareerRiders(configured, 1), (std::vector<int>{0}));
     EXPECT_EQ(MotocrossRaceManager::ChooseCareerRiders({1, 2}, 8).size(), 3u);  // fewer ids than places
+    const std::vector<int> withPlayer = MotocrossRaceManager::ChooseCareerRiders({0, 3, 5}, 8);
+    EXPECT_EQ(std::count(withPlayer.begin(), withPlayer.end(), 0), 1);  // a free-ride id list raced as career
+    EXPECT_EQ(withPlayer.size(), 3u);
 }
 
 TEST_F(MotocrossRaceManagerTest, ACareerRaceSpawnsThePlayerInSlotZero) {

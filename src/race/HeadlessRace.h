@@ -1,0 +1,35 @@
+#pragma once
+// One whole race without window or sound: the player's bike is ridden by its computer driver,
+// the countdown starts at once (there is no HUD to press Ready), and the final order is stored
+// under "riderids" right after the player's finish, as the HUD would.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "state/RiderPositions.h"
+
+struct HeadlessRaceOptions {
+    std::string scene;
+    int laps = 3;
+    int riders = 8;  // the "opponents" setting: riders in the race, the player included
+    uint32_t seed = 1;
+    float fps = 60;
+    /// Game seconds before the race counts as stuck; 0: five minutes per lap plus a minute.
+    float timeLimit = 0;
+};
+
+struct HeadlessRaceResult {
+    bool finished = false;
+    std::string error;            // why the race could not finish
+    RiderPositions positions;     // as stored under "riderids"
+    std::string storedText;       // the stored text itself
+    double simulatedSeconds = 0;  // game time from scene load to the stored order
+    double wallSeconds = 0;
+    int crashes = 0;              // rider falls seen
+    int restarts = 0;             // crashed riders back on the route
+    std::set<int> crashedRiders;  // their ids
+};
+
+HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options);
+/// The final table: place, rider, total time, best lap, finished or projected.
+std::string FormatRaceTable(const RiderPositions& positions);
