@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+Mesh::~Mesh() {
+    if (onDestroy) onDestroy(this);
+}
+
 void Bounds::Encapsulate(const Vector3& p) {
     min = glm::min(min, p);
     max = glm::max(max, p);

@@ -34,6 +34,13 @@ public:
     /// Increases whenever the geometry changes; renderers re-upload on change.
     uint64_t version = 0;
     void MarkChanged() { ++version; }
+
+    Mesh() = default;
+    Mesh(const Mesh&) = default;
+    Mesh& operator=(const Mesh&) = default;
+    ~Mesh();
+    /// Set by the renderer to free its GPU copy when a mesh goes away.
+    static inline void (*onDestroy)(const Mesh*) = nullptr;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -16,6 +16,10 @@ public:
 
     Material* material() const { return materials.empty() ? nullptr : materials[0].get(); }
     void SetMaterial(const std::string& name);
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Every enabled renderer on an active object (what the renderer draws).
+    static const std::vector<MeshRenderer*>& all();
 
     static constexpr auto fields() {
         return std::tuple{

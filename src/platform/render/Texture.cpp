@@ -48,6 +48,19 @@ bool Texture::LoadPixels() {
     return true;
 }
 
+Texture::~Texture() {
+    if (onDestroy) onDestroy(this);
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    auto t = std::make_shared<Texture>();
+    t->width = width > 0 ? width : 1;
+    t->height = height > 0 ? height : 1;
+    t->renderTarget = true;
+    t->loaded = true;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, const Color& fill) {
     auto t = std::make_shared<Texture>();
     t->width = width;

@@ -18,11 +18,21 @@ public:
     /// Renderer-side handle (0 when not uploaded).
     uint32_t gpuHandle = 0;
     uint64_t version = 0;
+    /// Drawn into by a camera (see CreateRenderTarget); its pixels stay empty until read back.
+    bool renderTarget = false;
 
     /// Reads the file's pixels; false (and a log line) when it cannot be read.
     bool LoadPixels();
     /// An in-memory texture (generated or rendered).
     static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = Color::white());
+    /// A texture a camera renders into (Camera::targetTexture).
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    Texture() = default;
+    Texture(const Texture&) = default;
+    Texture& operator=(const Texture&) = default;
+    ~Texture();
+    /// Set by the renderer to free its GPU copy when a texture goes away.
+    static inline void (*onDestroy)(const Texture*) = nullptr;
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
 };

@@ -1,0 +1,7 @@
+#include "platform/render/Bloom.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace {
+const bool registered = RegisterComponent<Bloom>("Bloom");
+}

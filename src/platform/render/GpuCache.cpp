@@ -1,0 +1,279 @@
+#include "platform/render/GpuCache.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "platform/Log.h"
+
+GpuCache* GpuCache::current_ = nullptr;
+
+namespace {
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+    float tangent[4];
+};
+
+uint8_t Byte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+uint32_t MakeTexture1x1(const uint8_t rgba[4]) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
+void SetupVertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, tangent));
+}
+
+// Tangents for normal mapping when the mesh has none (computed on upload, the mesh stays as it is).
+std::vector<Vector4> TangentsFor(const Mesh& m) {
+    std::vector<Vector3> tan(m.vertices.size(), Vector3(0));
+    if (m.uv.size() == m.vertices.size())
+        for (const auto& tris : m.submeshes)
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+                if (a >= m.vertices.size() || b >= m.vertices.size() || c >= m.vertices.size()) continue;
+                Vector3 e1 = m.vertices[b] - m.vertices[a], e2 = m.vertices[c] - m.vertices[a];
+                Vector2 d1 = m.uv[b] - m.uv[a], d2 = m.uv[c] - m.uv[a];
+                float r = d1.x * d2.y - d2.x * d1.y;
+                if (std::abs(r) < 1e-12f) continue;
+                Vector3 t = (e1 * d2.y - e2 * d1.y) / r;
+                tan[a] += t;
+                tan[b] += t;
+                tan[c] += t;
+            }
+    std::vector<Vector4> out(m.vertices.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vec3::up;
+        Vector3 t = Vec3::Normalize(tan[i] - n * glm::dot(n, tan[i]));
+        if (Vec3::SqrMagnitude(t) < 0.5f)
+            t = std::abs(n.x) < 0.9f ? Vec3::Normalize(Vec3::Cross(Vec3::right, n)) : Vec3::forward;
+        out[i] = Vector4(t, 1);
+    }
+    return out;
+}
+}  // namespace
+
+GpuCache::GpuCache() {
+    const uint8_t white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+    white_ = MakeTexture1x1(white);
+    flatNormal_ = MakeTexture1x1(flat);
+    current_ = this;
+    ::Mesh::onDestroy = &GpuCache::MeshGone;
+    ::Texture::onDestroy = &GpuCache::TextureGone;
+}
+
+GpuCache::~GpuCache() {
+    Clear();
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &flatNormal_);
+    if (current_ == this) {
+        current_ = nullptr;
+        ::Mesh::onDestroy = nullptr;
+        ::Texture::onDestroy = nullptr;
+    }
+}
+
+void GpuCache::Clear() {
+    for (auto& [m, g] : meshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    meshes_.clear();
+    for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
+    textures_.clear();
+    for (auto& [t, rt] : targets_) rt.Release();
+    targets_.clear();
+}
+
+void GpuCache::MeshGone(const ::Mesh* m) {
+    if (!current_) return;
+    auto it = current_->meshes_.find(m);
+    if (it == current_->meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    current_->meshes_.erase(it);
+}
+
+void GpuCache::TextureGone(const ::Texture* t) {
+    if (!current_) return;
+    if (auto it = current_->textures_.find(t); it != current_->textures_.end()) {
+        glDeleteTextures(1, &it->second.id);
+        current_->textures_.erase(it);
+    }
+    if (auto it = current_->targets_.find(t); it != current_->targets_.end()) {
+        it->second.Release();
+        current_->targets_.erase(it);
+    }
+}
+
+GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
+    if (m.vertices.empty()) return nullptr;
+    GpuMesh& g = meshes_[&m];
+    if (g.version == m.version && g.vao) return &g;
+    g.version = m.version;
+    g.bounds = m.bounds();
+    size_t n = m.vertices.size();
+    std::vector<Vertex> verts(n);
+    std::vector<Vector4> madeTangents;
+    const std::vector<Vector4>* tangents = &m.tangents;
+    if (m.tangents.size() != n && m.uv.size() == n) {
+        madeTangents = TangentsFor(m);
+        tangents = &madeTangents;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Vertex& v = verts[i];
+        std::memcpy(v.pos, &m.vertices[i], sizeof(v.pos));
+        Vector3 nrm = i < m.normals.size() ? m.normals[i] : Vec3::up;
+        std::memcpy(v.normal, &nrm, sizeof(v.normal));
+        Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0);
+        std::memcpy(v.uv, &uv, sizeof(v.uv));
+        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        v.color[0] = Byte(c.r);
+        v.color[1] = Byte(c.g);
+        v.color[2] = Byte(c.b);
+        v.color[3] = Byte(c.a);
+        Vector4 t = i < tangents->size() ? (*tangents)[i] : Vector4(1, 0, 0, 1);
+        std::memcpy(v.tangent, &t, sizeof(v.tangent));
+    }
+    std::vector<uint32_t> indices;
+    g.submeshes.clear();
+    for (const auto& tris : m.submeshes) {
+        uint32_t first = uint32_t(indices.size());
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)  // bad indices would read past the buffer
+                indices.insert(indices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+        g.submeshes.push_back({first, uint32_t(indices.size()) - first});
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        SetupVertexLayout();
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    }
+    // Meshes that change often (skid marks) keep their buffers and grow them only when needed.
+    GLenum usage = m.version > 2 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (verts.size() > g.vertexCapacity || usage == GL_STATIC_DRAW) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), usage);
+        g.vertexCapacity = verts.size();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data());
+    }
+    if (indices.size() > g.indexCapacity || usage == GL_STATIC_DRAW) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), usage);
+        g.indexCapacity = indices.size();
+    } else {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * 4), indices.data());
+    }
+    glBindVertexArray(0);
+    return &g;
+}
+
+uint32_t GpuCache::Texture(::Texture& t) {
+    if (t.renderTarget) return TargetOf(t).color;
+    GpuTexture& g = textures_[&t];
+    if (g.id && g.version == t.version) return g.id;
+    if (g.failed && g.version == t.version) return 0;
+    if (!t.loaded && !t.LoadPixels()) {
+        g.failed = true;
+        g.version = t.version;
+        return 0;
+    }
+    if (t.pixels.size() < size_t(t.width) * size_t(t.height) * 4 || t.width <= 0 || t.height <= 0) {
+        g.failed = true;
+        g.version = t.version;
+        return 0;
+    }
+    g.version = t.version;
+    g.failed = false;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    // Pixels are stored top row first; GL's t=0 is the bottom row, where texture v=0 belongs.
+    size_t row = size_t(t.width) * 4;
+    std::vector<uint8_t> flipped(t.pixels.size());
+    for (int y = 0; y < t.height; ++y)
+        std::memcpy(&flipped[size_t(y) * row], &t.pixels[size_t(t.height - 1 - y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return g.id;
+}
+
+RenderTarget& GpuCache::TargetOf(::Texture& t) {
+    RenderTarget& rt = targets_[&t];
+    rt.Ensure(std::max(1, t.width), std::max(1, t.height));
+    return rt;
+}
+
+void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear) {
+    if (fbo && width == w && height == h && withDepth == wantDepth) return;
+    Release();
+    width = w;
+    height = h;
+    withDepth = wantDepth;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (wantDepth) {
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (wantDepth)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Logf("render target {}x{} is incomplete", w, h);
+    glGenFramebuffers(1, &colorOnlyFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
+void RenderTarget::Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colorOnlyFbo) glDeleteFramebuffers(1, &colorOnlyFbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = colorOnlyFbo = color = depth = 0;
+    width = height = 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Renderer-internal: GPU copies of meshes and textures, re-uploaded when their version changes
+// and freed when the CPU object goes away, and the offscreen targets the renderer draws into.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+struct GpuMesh {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = ~0ull;
+    Bounds bounds;
+    std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
+    size_t vertexCapacity = 0, indexCapacity = 0;
+};
+
+/// A colour texture with a depth texture; `fbo` draws into both, `colorOnlyFbo` into the colour
+/// alone (so the depth can be read while drawing shadows).
+struct RenderTarget {
+    uint32_t fbo = 0, colorOnlyFbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool withDepth = true;
+    void Ensure(int w, int h, bool depth = true, bool linear = true);
+    void Release();
+};
+
+class GpuCache {
+public:
+    GpuCache();
+    ~GpuCache();
+    /// The GPU copy of a mesh, uploaded or refreshed as needed; null for an empty mesh.
+    GpuMesh* Mesh(const ::Mesh& mesh);
+    /// The GL texture of a texture (file textures load their pixels on first use; 0 when unreadable).
+    uint32_t Texture(::Texture& texture);
+    /// The target of a render texture (created at its size).
+    RenderTarget& TargetOf(::Texture& renderTexture);
+    uint32_t white() const { return white_; }
+    uint32_t flatNormal() const { return flatNormal_; }
+    void Clear();
+
+private:
+    struct GpuTexture {
+        uint32_t id = 0;
+        uint64_t version = ~0ull;
+        bool failed = false;
+    };
+    std::unordered_map<const ::Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const ::Texture*, GpuTexture> textures_;
+    std::unordered_map<const ::Texture*, RenderTarget> targets_;
+    uint32_t white_ = 0, flatNormal_ = 0;
+    static GpuCache* current_;
+    static void MeshGone(const ::Mesh* m);
+    static void TextureGone(const ::Texture* t);
+};

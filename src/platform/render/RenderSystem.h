@@ -1,0 +1,65 @@
+#pragma once
+// The renderer: an engine subsystem that draws the world at the end of every frame into the
+// current GL context (the window's, or a hidden one in tests). It exists only in windowed runs
+// and in tests that create it; the headless mode never makes one.
+//
+// One frame: cameras with a target texture first, then screen cameras, each in `depth` order.
+// Per camera: clear or sky, opaque renderers sorted by shader, material and mesh (frustum
+// culled by bounds), skid marks, drop shadows projected onto the depth buffer, transparent
+// renderers and particles back to front, then post-processing. The screen UI comes last.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+class Camera;
+class Texture;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int culled = 0;  // renderers skipped by the frustum test
+    int cameras = 0;
+};
+
+class RenderSystem : public EngineSubsystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    /// Sets up GL state and built-in resources in the current context; false without a usable context.
+    bool Initialize();
+    bool initialized() const;
+    /// The renderer of the current world, or null (headless runs have none).
+    static RenderSystem* Current();
+
+    void EndFrame() override;
+    void Shutdown() override;
+
+    /// Draws every camera now (EndFrame calls it).
+    void RenderFrame();
+    /// Size of the screen target in pixels (the window's drawable size by default).
+    void SetScreenSize(int width, int height);
+    int screenWidth() const;
+    int screenHeight() const;
+
+    /// Reads the last frame drawn to the screen: RGBA8, row 0 at the top. Call before swapping.
+    bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Writes the screen as a PNG; false with a log line on failure.
+    bool SaveScreenshot(const std::string& path);
+    /// Copies a render texture's pixels into its `pixels` (row 0 at the top).
+    bool ReadTexture(Texture& renderTexture);
+
+    const RenderStats& stats() const;
+    /// Extra drawing over the 3D view and under nothing (the screen UI painter hooks in here).
+    std::vector<std::function<void(RenderSystem&)>> overlayPainters;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};

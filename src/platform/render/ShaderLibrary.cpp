@@ -1,0 +1,477 @@
+#include "platform/render/ShaderLibrary.h"
+
+#include <epoxy/gl.h>
+
+#include <set>
+
+#include "platform/Log.h"
+
+namespace {
+const char* kHeader = "#version 330 core\n";
+
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aTangent;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uTiling;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uTime;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vTangent;
+out vec3 vBitangent;
+out vec3 vLight;
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+#ifdef WIND
+    // Sway grows with the height above the object's origin.
+    float h = max(aPos.y, 0.0);
+    float phase = uTime * 1.7 + wp.x * 0.35 + wp.z * 0.27;
+    wp.xz += vec2(sin(phase), cos(phase * 0.8)) * 0.06 * h;
+#endif
+    vWorldPos = wp.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vUV = aUV * uTiling.xy + uTiling.zw;
+    vColor = aColor;
+#ifdef NORMAL_MAP
+    vTangent = normalize(mat3(uModel) * aTangent.xyz);
+    vBitangent = cross(vNormal, vTangent) * aTangent.w;
+#endif
+#ifdef VERTEX_LIGHT
+    vLight = uAmbient + uLightColor * max(dot(vNormal, uLightDir), 0.0);
+#endif
+    gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vTangent;
+in vec3 vBitangent;
+in vec3 vLight;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform float uCutoff;
+uniform float uSpecular;
+uniform float uHasMainTex;
+out vec4 fragColor;
+
+float FogAmount() {
+    float d = length(vWorldPos - uCameraPos);
+    if (uFogParams.x < 0.5) return 0.0;
+    if (uFogParams.x < 1.5) return clamp((d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
+    float f = uFogParams.y * d;
+    if (uFogParams.x < 2.5) return 1.0 - exp(-f);
+    return 1.0 - exp(-f * f);
+}
+
+void main() {
+    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+#ifdef PARTICLE
+    // Without a texture a particle is a soft round puff.
+    if (uHasMainTex < 0.5) c.a *= 1.0 - smoothstep(0.15, 0.5, length(vUV - vec2(0.5)));
+#endif
+#ifdef ALPHA_TEST
+    if (c.a < uCutoff) discard;
+    c.a = 1.0;
+#endif
+#if defined(UNLIT)
+    vec3 lit = c.rgb;
+#elif defined(VERTEX_LIGHT)
+    vec3 lit = c.rgb * vLight;
+#else
+    vec3 n = normalize(vNormal);
+#ifdef NORMAL_MAP
+    vec3 tn = texture(uBumpMap, vUV).xyz * 2.0 - 1.0;
+    n = normalize(tn.x * normalize(vTangent) + tn.y * normalize(vBitangent) + tn.z * n);
+#endif
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+#ifdef WRAP_LIGHT
+    float nl = clamp(dot(n, uLightDir) * 0.6 + 0.4, 0.0, 1.0);
+#else
+    float nl = max(dot(n, uLightDir), 0.0);
+#endif
+#ifdef DETAIL
+    // A second, larger-scale lookup breaks up the visible repetition of road textures.
+    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.6, 0.35);
+#endif
+    vec3 lit = c.rgb * (uAmbient + uLightColor * nl);
+#ifdef SPECULAR
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 h = normalize(uLightDir + v);
+    lit += uLightColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular;
+#endif
+#endif
+    lit = mix(lit, uFogColor.rgb, FogAmount());
+    fragColor = vec4(lit, c.a);
+}
+)";
+
+const char* kFullscreenVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vUV;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform sampler2D uSkyTex;
+uniform float uHasSkyTex;
+uniform vec4 uFogColor;
+uniform float uFog;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vUV * 2.0 - 1.0, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 c;
+    if (uHasSkyTex > 0.5 && d.y > -0.02) {
+        float u = atan(d.x, d.z) / 6.2831853 + 0.5;
+        float v = clamp(asin(clamp(d.y, 0.0, 1.0)) / 1.5707963, 0.0, 1.0);
+        c = texture(uSkyTex, vec2(u, v)).rgb;
+    } else if (d.y >= 0.0) {
+        c = mix(uHorizon, uTop, pow(d.y, 0.6));
+    } else {
+        c = mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    }
+    float sun = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    // Fog thickens towards the horizon so distant terrain blends into the sky.
+    c = mix(c, uFogColor.rgb, uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kDecalFragment = R"(
+uniform sampler2D uDepth;
+uniform sampler2D uShadowTex;
+uniform mat4 uInvViewProj;
+uniform mat4 uProjector;
+uniform vec4 uViewport;
+uniform float uOpacity;
+uniform float uBlob;
+out vec4 fragColor;
+void main() {
+    vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    float depth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
+    if (depth >= 1.0) discard;
+    vec4 world = uInvViewProj * vec4(vec3(screen, depth) * 2.0 - 1.0, 1.0);
+    vec4 p = uProjector * vec4(world.xyz / world.w, 1.0);
+    vec3 uvw = p.xyz / p.w * 0.5 + 0.5;
+    if (any(lessThan(uvw, vec3(0.0))) || any(greaterThan(uvw, vec3(1.0)))) discard;
+    float s;
+    if (uBlob > 0.5) {
+        s = 1.0 - smoothstep(0.2, 0.5, length(uvw.xy - vec2(0.5)));
+    } else {
+        vec2 texel = 1.0 / vec2(textureSize(uShadowTex, 0));
+        s = 0.25 * (texture(uShadowTex, uvw.xy + texel * vec2(-0.7, -0.7)).r +
+                    texture(uShadowTex, uvw.xy + texel * vec2(0.7, -0.7)).r +
+                    texture(uShadowTex, uvw.xy + texel * vec2(-0.7, 0.7)).r +
+                    texture(uShadowTex, uvw.xy + texel * vec2(0.7, 0.7)).r);
+    }
+    // Fade with depth through the box and at its rim, so the shadow never ends with an edge.
+    float fade = (1.0 - smoothstep(0.6, 1.0, uvw.z)) * (1.0 - smoothstep(0.42, 0.5, max(abs(uvw.x - 0.5), abs(uvw.y - 0.5))));
+    fragColor = vec4(0.0, 0.0, 0.0, s * fade * uOpacity);
+}
+)";
+
+const char* kSilhouetteVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kSilhouetteFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kBrightFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec4 uRect;  // source region: offset and size in UV
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec2 uv = uRect.xy + vUV * uRect.zw;
+    vec3 c = texture(uSource, uv).rgb;
+    float b = max(c.r, max(c.g, c.b));
+    fragColor = vec4(c * smoothstep(uThreshold, uThreshold + 0.2, b), 1.0);
+}
+)";
+
+const char* kBlurFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUV).rgb * 0.2270270;
+    c += (texture(uSource, vUV + uStep * 1.3846154).rgb + texture(uSource, vUV - uStep * 1.3846154).rgb) * 0.3162162;
+    c += (texture(uSource, vUV + uStep * 3.2307692).rgb + texture(uSource, vUV - uStep * 3.2307692).rgb) * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kCompositeFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform vec4 uRect;
+uniform float uBloomIntensity;
+uniform float uSaturation;
+uniform float uContrast;
+uniform float uVignette;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, uRect.xy + vUV * uRect.zw).rgb;
+    c += texture(uBloom, vUV).rgb * uBloomIntensity;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(grey), c, uSaturation);
+    c = (c - 0.5) * uContrast + 0.5;
+    vec2 q = vUV - 0.5;
+    c *= 1.0 - uVignette * smoothstep(0.2, 0.8, dot(q, q) * 2.0);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uAlphaOnly;  // font atlases keep coverage in the red channel
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUV);
+    fragColor = uAlphaOnly > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+std::string Defines(ShaderRole role, bool normalMap) {
+    std::string d;
+    auto def = [&](const char* name) { d += std::string("#define ") + name + "\n"; };
+    switch (role) {
+        case ShaderRole::Unlit:
+            def("UNLIT");
+            break;
+        case ShaderRole::VertexLit:
+            def("VERTEX_LIGHT");
+            break;
+        case ShaderRole::Lit:
+            def("SPECULAR");
+            break;
+        case ShaderRole::Road:
+            def("DETAIL");
+            break;
+        case ShaderRole::Tree:
+            def("ALPHA_TEST");
+            def("TWO_SIDED");
+            def("WRAP_LIGHT");
+            def("WIND");
+            break;
+        case ShaderRole::Grass:
+            def("ALPHA_TEST");
+            def("VERTEX_LIGHT");
+            def("WIND");
+            break;
+        case ShaderRole::Transparent:
+            def("UNLIT");
+            break;
+        case ShaderRole::Particle:
+            def("UNLIT");
+            def("PARTICLE");
+            break;
+    }
+    if (normalMap) def("NORMAL_MAP");
+    return d;
+}
+
+bool Compile(uint32_t shader, const std::string& name, const std::string& source) {
+    const char* src = source.c_str();
+    glShaderSource(shader, 1, &src, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    Log("shader " + name + " does not compile: " + log);
+    return false;
+}
+}  // namespace
+
+uint32_t BuildProgram(const std::string& name, const std::string& vertex, const std::string& fragment) {
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    bool ok = Compile(vs, name, vertex) && Compile(fs, name, fragment);
+    GLuint prog = 0;
+    if (ok) {
+        prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        GLint linked = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[2048] = {};
+            glGetProgramInfoLog(prog, sizeof(log), nullptr, log);
+            Log("shader " + name + " does not link: " + log);
+            glDeleteProgram(prog);
+            prog = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return prog;
+}
+
+int ScreenProgram::Uniform(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    int loc = glGetUniformLocation(id, name);
+    uniforms[name] = loc;
+    return loc;
+}
+
+ShaderLibrary::~ShaderLibrary() { Clear(); }
+
+void ShaderLibrary::Clear() {
+    for (auto& [k, p] : programs_)
+        if (p->id) glDeleteProgram(p->id);
+    for (auto& [k, p] : screens_)
+        if (p->id) glDeleteProgram(p->id);
+    programs_.clear();
+    screens_.clear();
+}
+
+ShaderRole ShaderLibrary::RoleOf(const std::string& n) {
+    static const std::map<std::string, ShaderRole> exact = {
+        {"Unlit", ShaderRole::Unlit},
+        {"VertexLit", ShaderRole::VertexLit},
+        {"Lit", ShaderRole::Lit},
+        {"Road", ShaderRole::Road},
+        {"Tree", ShaderRole::Tree},
+        {"Grass", ShaderRole::Grass},
+        {"Transparent", ShaderRole::Transparent},
+        {"Particle", ShaderRole::Particle},
+    };
+    if (auto it = exact.find(n); it != exact.end()) return it->second;
+    auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+    if (has("Particle")) return ShaderRole::Particle;
+    if (has("Transparent")) return ShaderRole::Transparent;
+    if (has("Tree") || has("Leaves")) return ShaderRole::Tree;
+    if (has("Grass")) return ShaderRole::Grass;
+    if (has("Road")) return ShaderRole::Road;
+    if (has("Unlit")) return ShaderRole::Unlit;
+    if (has("VertexLit") || has("Mobile")) return ShaderRole::VertexLit;
+    static std::set<std::string> reported;
+    if (!n.empty() && reported.insert(n).second) Log("unknown shader " + n + "; drawing it as Lit");
+    return ShaderRole::Lit;
+}
+
+ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
+    // Normal maps only matter where lighting is per pixel.
+    if (role != ShaderRole::Lit && role != ShaderRole::Road && role != ShaderRole::Tree) normalMap = false;
+    int key = int(role) * 2 + (normalMap ? 1 : 0);
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
+    auto p = std::make_unique<ShaderProgram>();
+    p->role = role;
+    p->normalMap = normalMap;
+    p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle;
+    p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Grass || p->blended;
+    std::string defs = Defines(role, normalMap);
+    p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
+                         kHeader + defs + kSurfaceFragment);
+    GLuint id = p->id;
+    auto U = [&](const char* n) { return id ? glGetUniformLocation(id, n) : -1; };
+    p->viewProj = U("uViewProj");
+    p->model = U("uModel");
+    p->normalMat = U("uNormalMat");
+    p->color = U("uColor");
+    p->tiling = U("uTiling");
+    p->lightDir = U("uLightDir");
+    p->lightColor = U("uLightColor");
+    p->ambient = U("uAmbient");
+    p->cameraPos = U("uCameraPos");
+    p->fogColor = U("uFogColor");
+    p->fogParams = U("uFogParams");
+    p->time = U("uTime");
+    p->mainTex = U("uMainTex");
+    p->bumpMap = U("uBumpMap");
+    p->cutoff = U("uCutoff");
+    p->specular = U("uSpecular");
+    p->hasMainTex = U("uHasMainTex");
+    if (id) {
+        glUseProgram(id);
+        glUniform1i(p->mainTex, 0);
+        glUniform1i(p->bumpMap, 1);
+    }
+    ShaderProgram* raw = p.get();
+    programs_[key] = std::move(p);
+    return raw;
+}
+
+ScreenProgram* ShaderLibrary::Screen(const std::string& name) {
+    if (auto it = screens_.find(name); it != screens_.end()) return it->second.get();
+    static const std::map<std::string, std::pair<const char*, const char*>> sources = {
+        {"sky", {kFullscreenVertex, kSkyFragment}},
+        {"shadowDecal", {kFullscreenVertex, kDecalFragment}},
+        {"silhouette", {kSilhouetteVertex, kSilhouetteFragment}},
+        {"bright", {kFullscreenVertex, kBrightFragment}},
+        {"blur", {kFullscreenVertex, kBlurFragment}},
+        {"composite", {kFullscreenVertex, kCompositeFragment}},
+        {"ui", {kUiVertex, kUiFragment}},
+    };
+    auto p = std::make_unique<ScreenProgram>();
+    auto src = sources.find(name);
+    if (src != sources.end())
+        p->id = BuildProgram(name, std::string(kHeader) + src->second.first,
+                             std::string(kHeader) + src->second.second);
+    ScreenProgram* raw = p.get();
+    screens_[name] = std::move(p);
+    return raw;
+}

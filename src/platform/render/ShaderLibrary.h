@@ -1,0 +1,48 @@
+#pragma once
+// Renderer-internal: the GLSL programs behind the material shader names. One source is built
+// with different switches per role, so low-quality roles cost less per pixel.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+/// How a material shader name is drawn.
+enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle };
+
+struct ShaderProgram {
+    uint32_t id = 0;
+    ShaderRole role = ShaderRole::Lit;
+    bool normalMap = false;
+    bool blended = false;  // alpha blending, drawn after the opaque pass
+    bool twoSided = false;
+    uint64_t cameraStamp = 0;  // the camera whose uniforms were last set
+    // Uniform locations.
+    int viewProj = -1, model = -1, normalMat = -1, color = -1, tiling = -1, lightDir = -1, lightColor = -1,
+        ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1, time = -1, mainTex = -1, bumpMap = -1,
+        cutoff = -1, specular = -1, hasMainTex = -1;
+};
+
+struct ScreenProgram {
+    uint32_t id = 0;
+    std::map<std::string, int> uniforms;
+    int Uniform(const char* name);
+};
+
+class ShaderLibrary {
+public:
+    ~ShaderLibrary();
+    /// The role a shader name stands for ("Lit", "Mobile/VertexLit", ... fall back by keyword).
+    static ShaderRole RoleOf(const std::string& shaderName);
+    ShaderProgram* Get(ShaderRole role, bool normalMap);
+    /// Full-screen and special programs: "sky", "shadowDecal", "silhouette", "bright", "blur",
+    /// "composite", "ui".
+    ScreenProgram* Screen(const std::string& name);
+    void Clear();
+
+private:
+    std::map<int, std::unique_ptr<ShaderProgram>> programs_;
+    std::map<std::string, std::unique_ptr<ScreenProgram>> screens_;
+};
+
+/// Compiles and links a program; 0 with a log line on failure.
+uint32_t BuildProgram(const std::string& name, const std::string& vertex, const std::string& fragment);

@@ -1,0 +1,410 @@
+// SDL2 backend: the window with its OpenGL 3.3 core context, event polling into Input, and the
+// windowed run loop that App::Main uses when --headless is absent.
+// Depends on SDL2 (video, events, game controller) and libepoxy (GL entry points).
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <thread>
+
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+
+namespace {
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool closeRequested = false;
+    bool sdlOwned = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    std::map<SDL_FingerID, Touch> fingers;
+    int nextFingerId = 0;
+};
+WindowState& W() {
+    static WindowState s;
+    return s;
+}
+
+Key KeyOf(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        case SDL_SCANCODE_F:
+            return Key::F;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_F12:
+            return Key::F12;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return Key::None;
+    }
+}
+
+float KeyPair(Key positive, Key positive2, Key negative, Key negative2) {
+    float v = 0;
+    if (Input::GetKey(positive) || Input::GetKey(positive2)) v += 1;
+    if (Input::GetKey(negative) || Input::GetKey(negative2)) v -= 1;
+    return v;
+}
+
+void FeedKeyboardAxes() {
+    Input::SetAxisSource("Horizontal", "keyboard", KeyPair(Key::Right, Key::D, Key::Left, Key::A));
+    Input::SetAxisSource("Vertical", "keyboard", KeyPair(Key::Up, Key::W, Key::Down, Key::S));
+    Input::SetAxisSource("Torque", "keyboard",
+                         (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) ? 1.0f : 0.0f);
+    Input::SetAxisSource("Brake", "keyboard",
+                         (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) ? 1.0f : 0.0f);
+    bool boost = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    Input::SetAxisSource("Boost", "keyboard", boost ? 1.0f : 0.0f);
+}
+
+float StickValue(Sint16 raw) {
+    // A small dead zone keeps a resting stick from steering.
+    float v = std::max(-1.0f, float(raw) / 32767.0f);
+    return std::fabs(v) < 0.15f ? 0.0f : v;
+}
+
+void FeedControllerAxes() {
+    float h = 0, v = 0, torque = 0, brake = 0, boost = 0;
+    auto biggest = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
+    for (auto& [id, pad] : W().controllers) {
+        h = biggest(h, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
+        // SDL's stick y grows downwards; the game's "Vertical" grows upwards.
+        v = biggest(v, -StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        torque =
+            std::max(torque, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+        brake = std::max(brake, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) torque = 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) brake = 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
+            SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
+            boost = 1;
+    }
+    Input::SetAxisSource("Horizontal", "controller", h);
+    Input::SetAxisSource("Vertical", "controller", v);
+    Input::SetAxisSource("Torque", "controller", torque);
+    Input::SetAxisSource("Brake", "controller", brake);
+    Input::SetAxisSource("Boost", "controller", boost);
+}
+
+// Screen positions follow the game's convention: pixels from the bottom-left corner.
+Vector2 ScreenPoint(float x, float y) { return {x, float(Window::height()) - y}; }
+
+void OnFinger(const SDL_TouchFingerEvent& e) {
+    auto& fingers = W().fingers;
+    Vector2 p = ScreenPoint(e.x * float(Window::width()), e.y * float(Window::height()));
+    if (e.type == SDL_FINGERDOWN) {
+        Touch t;
+        t.fingerId = W().nextFingerId++;
+        t.position = p;
+        t.phase = TouchPhase::Began;
+        fingers[e.fingerId] = t;
+        return;
+    }
+    auto it = fingers.find(e.fingerId);
+    if (it == fingers.end()) return;
+    it->second.deltaPosition += p - it->second.position;
+    it->second.position = p;
+    if (e.type == SDL_FINGERUP)
+        it->second.phase = TouchPhase::Ended;
+    else if (it->second.phase != TouchPhase::Began)
+        it->second.phase = TouchPhase::Moved;
+}
+
+void PublishTouches() {
+    std::vector<Touch> list;
+    for (auto& [id, t] : W().fingers) list.push_back(t);
+    std::sort(list.begin(), list.end(),
+              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    Input::SetTouches(std::move(list));
+}
+
+// Ended touches were reported once; the rest become stationary until they move again.
+void AgeTouches() {
+    auto& fingers = W().fingers;
+    for (auto it = fingers.begin(); it != fingers.end();) {
+        if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) {
+            it = fingers.erase(it);
+            continue;
+        }
+        it->second.phase = TouchPhase::Stationary;
+        it->second.deltaPosition = Vector2(0);
+        ++it;
+    }
+    if (fingers.empty()) W().nextFingerId = 0;
+}
+
+void OnControllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (W().controllers.count(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    W().controllers[id] = pad;
+    Log(std::string("game controller connected: ") +
+        (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+}
+
+void OnControllerRemoved(SDL_JoystickID id) {
+    auto it = W().controllers.find(id);
+    if (it == W().controllers.end()) return;
+    SDL_GameControllerClose(it->second);
+    W().controllers.erase(it);
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            W().closeRequested = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) Input::SetKey(KeyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            Input::SetMousePosition(ScreenPoint(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Game buttons: 0 left, 1 right, 2 middle.
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            Input::SetMousePosition(ScreenPoint(float(e.button.x), float(e.button.y)));
+            Input::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            Input::SetTouchSupported(true);
+            OnFinger(e.tfinger);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OnControllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            OnControllerRemoved(e.cdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+bool Window::Open(const WindowConfig& config) {
+    WindowState& s = W();
+    if (s.window) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            Log(std::string("window: SDL video could not start: ") + SDL_GetError());
+            return false;
+        }
+        s.sdlOwned = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.width, config.height, flags);
+    if (!s.window) {
+        Log(std::string("window: could not be created: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        Log(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    s.fullscreen = config.fullscreen;
+    s.closeRequested = false;
+    SetVsync(config.vsync);
+    Logf("window: {}x{}, {}", width(), height(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void Window::Close() {
+    WindowState& s = W();
+    for (auto& [id, pad] : s.controllers) SDL_GameControllerClose(pad);
+    s.controllers.clear();
+    s.fingers.clear();
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    if (s.sdlOwned) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    s.sdlOwned = false;
+}
+
+bool Window::IsOpen() { return W().window != nullptr; }
+
+int Window::width() {
+    int w = 0, h = 0;
+    if (W().window) SDL_GL_GetDrawableSize(W().window, &w, &h);
+    return w;
+}
+
+int Window::height() {
+    int w = 0, h = 0;
+    if (W().window) SDL_GL_GetDrawableSize(W().window, &w, &h);
+    return h;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!W().window) return;
+    if (SDL_SetWindowFullscreen(W().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) W().fullscreen = on;
+}
+
+bool Window::fullscreen() { return W().fullscreen; }
+
+void Window::SetVsync(bool on) {
+    W().vsync = on;
+    if (!W().context) return;
+    // Adaptive sync first; plain sync when the driver has no adaptive mode.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::PollEvents() {
+    AgeTouches();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    PublishTouches();
+    FeedKeyboardAxes();
+    FeedControllerAxes();
+}
+
+bool Window::closeRequested() { return W().closeRequested; }
+
+void Window::Swap() {
+    if (W().window) SDL_GL_SwapWindow(W().window);
+}
+
+// ---- the windowed run loop ------------------------------------------------------------------
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void LimitFrameRate(Clock::time_point frameStart) {
+    int fps = Time::targetFrameRate();
+    if (fps <= 0) return;
+    auto budget = std::chrono::duration<double>(1.0 / fps);
+    auto spent = Clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+void HandleWindowKeys(RenderSystem& renderer) {
+    if (Input::GetKeyDown(Key::F11)) Window::SetFullscreen(!Window::fullscreen());
+    if (Input::GetKeyDown(Key::F12)) {
+        auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1);
+        renderer.SaveScreenshot(fmt::format("screenshot-{}.png", stamp));
+    }
+}
+
+int RunWindowed(const AppOptions& o) {
+    WindowConfig config;
+    config.fullscreen = o.Has("--fullscreen");
+    config.vsync = !o.Has("--no-vsync");
+    std::string screenshot = o.Get("--screenshot");
+    int screenshotFrame = int(o.GetNumber("--frames", 30));
+    if (!Window::Open(config)) return 2;
+    int code = 0;
+    {
+        Engine engine;
+        RenderSystem* renderer = engine.GetSubsystem<RenderSystem>();
+        if (!renderer->Initialize()) {
+            Log("window: the renderer could not start");
+            code = 2;
+        } else if (!App::LoadStartScene(o)) {
+            code = 2;
+        } else {
+            auto last = Clock::now();
+            int frames = 0;
+            while (!App::quitRequested() && !Window::closeRequested()) {
+                auto start = Clock::now();
+                Window::PollEvents();
+                HandleWindowKeys(*renderer);
+                renderer->SetScreenSize(Window::width(), Window::height());
+                float dt = std::chrono::duration<float>(start - last).count();
+                last = start;
+                engine.Frame(frames == 0 ? 0.0f : dt);
+                ++frames;
+                Input::EndFrame();
+                if (!screenshot.empty() && frames >= screenshotFrame) {
+                    // The frame is still in the back buffer: read it before swapping.
+                    code = renderer->SaveScreenshot(screenshot) ? 0 : 1;
+                    break;
+                }
+                Window::Swap();
+                LimitFrameRate(start);
+            }
+            if (App::quitRequested()) code = App::exitCode();
+        }
+    }
+    Window::Close();
+    return code;
+}
+
+const bool installed = [] {
+    App::RegisterOption("--screenshot", true, "save the frame as a PNG after --frames frames, then quit");
+    App::RegisterOption("--frames", true, "frames to run before --screenshot (default 30)");
+    App::RegisterOption("--fullscreen", false, "start in full screen (F11 toggles)");
+    App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
+    App::SetWindowedRunner(RunWindowed);
+    return true;
+}();
+}  // namespace

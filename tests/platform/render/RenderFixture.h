@@ -1,0 +1,123 @@
+#pragma once
+// A hidden window with a GL context (software GL through SDL's offscreen driver when no display
+// is set), a fresh world with a renderer, and helpers to build small scenes and read pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+class RenderFixture : public ::testing::Test {
+protected:
+    static bool OpenContext() {
+        static bool tried = false, ok = false;
+        if (!tried) {
+            tried = true;
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a set driver (e.g. x11) is kept
+            WindowConfig c;
+            c.width = 320;
+            c.height = 240;
+            c.hidden = true;
+            c.vsync = false;
+            ok = Window::Open(c);
+        }
+        return ok;
+    }
+
+    void SetUp() override {
+        if (!OpenContext()) GTEST_SKIP() << "no OpenGL context can be made here";
+        Input::Reset();
+        RenderSettings::Reset();
+        engine = std::make_unique<Engine>();
+        renderer = engine->GetSubsystem<RenderSystem>();
+        if (!renderer->Initialize()) GTEST_SKIP() << "the renderer does not start on this GL";
+        width = Window::width();
+        height = Window::height();
+        renderer->SetScreenSize(width, height);
+    }
+
+    void TearDown() override {
+        engine.reset();
+        RenderSettings::Reset();
+        Input::Reset();
+    }
+
+    static MaterialPtr MakeMaterial(const Color& c, const std::string& shader = "Unlit") {
+        auto m = std::make_shared<Material>();
+        m->shader = shader;
+        m->color = c;
+        return m;
+    }
+
+    GameObject* AddShape(const std::string& shape, const Vector3& pos, MaterialPtr material,
+                         const Vector3& scale = Vector3(1)) {
+        GameObject* go = engine->CreateObject(shape);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->mesh = Primitives::Get(shape);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->materials.resize(1);
+        r->materials[0].Set(std::move(material));
+        return go;
+    }
+
+    Camera* AddCamera(const Vector3& pos, const Vector3& euler) {
+        GameObject* go = engine->CreateObject("Camera");
+        go->tag = "MainCamera";
+        go->transform()->SetPosition(pos);
+        go->transform()->SetEulerAngles(euler);
+        return go->AddComponent<Camera>();
+    }
+
+    void Render() {
+        engine->Frame(1 / 60.0f);
+        ASSERT_TRUE(renderer->ReadScreen(pixels, width, height));
+        // MX_RENDER_SHOTS=<folder> keeps each test's frames to look at.
+        if (const char* dir = std::getenv("MX_RENDER_SHOTS")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            renderer->SaveScreenshot(std::string(dir) + "/" + info->name() + "-" + std::to_string(shot++) +
+                                     ".png");
+        }
+    }
+    int shot = 0;
+
+    /// Mean colour of a region given in fractions of the screen (x, y from the top-left).
+    Rgb Mean(float x0, float y0, float x1, float y1) const {
+        Rgb sum;
+        int n = 0;
+        for (int y = int(y0 * height); y < int(y1 * height); ++y)
+            for (int x = int(x0 * width); x < int(x1 * width); ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+                sum.r += p[0] / 255.0f;
+                sum.g += p[1] / 255.0f;
+                sum.b += p[2] / 255.0f;
+                ++n;
+            }
+        if (n) sum = {sum.r / n, sum.g / n, sum.b / n};
+        return sum;
+    }
+
+    std::unique_ptr<Engine> engine;
+    RenderSystem* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};

@@ -1,0 +1,200 @@
+#include "platform/render/Bloom.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ShadowProjector.h"
+
+namespace {
+bool Reddish(const Rgb& c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }
+bool Greenish(const Rgb& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
+bool Bluish(const Rgb& c) { return c.b > c.r + 0.1f && c.b > 0.4f; }
+}  // namespace
+
+class RenderSceneTest : public RenderFixture {};
+
+TEST_F(RenderSceneTest, GroundCubeAndSkyShowInTheirRegions) {
+    GameObject* sun = engine->CreateObject("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    AddShape("Plane", {0, 0, 0}, MakeMaterial({0.2f, 0.7f, 0.2f}, "Lit"), Vector3(10, 1, 10));
+    AddShape("Cube", {0, 1, 0}, MakeMaterial({0.9f, 0.1f, 0.1f}, "VertexLit"), Vector3(1.5f));
+    AddCamera({0, 1.5f, -6}, {0, 0, 0});
+    Render();
+    EXPECT_TRUE(Bluish(Mean(0, 0, 1, 0.15f))) << "sky at the top";
+    EXPECT_TRUE(Greenish(Mean(0, 0.85f, 1, 1))) << "ground at the bottom";
+    Rgb cube = Mean(0.45f, 0.45f, 0.55f, 0.55f);
+    EXPECT_GT(cube.r, cube.g + 0.2f) << "cube in the middle";
+    EXPECT_GT(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(RenderSceneTest, EveryShapeIsSeenFromOutsideWithBackFacesCulled) {
+    struct Case {
+        const char* shape;
+        Vector3 cameraPos, cameraEuler;
+    };
+    const Case cases[] = {
+        {"Cube", {0, 0, -4}, {0, 0, 0}},     {"Cube", {0, 4, 0}, {90, 0, 0}},
+        {"Cube", {4, 0, 0}, {0, -90, 0}},    {"Sphere", {0, 0, -4}, {0, 0, 0}},
+        {"Cylinder", {0, 0, -5}, {0, 0, 0}}, {"Cylinder", {0, 5, 0}, {90, 0, 0}},
+        {"Capsule", {0, 0, -5}, {0, 0, 0}},  {"Plane", {0, 8, 0}, {90, 0, 0}},
+        {"Quad", {0, 0, -3}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " seen from " + std::to_string(c.cameraPos.x) + "," +
+                     std::to_string(c.cameraPos.y) + "," + std::to_string(c.cameraPos.z));
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        renderer = engine->GetSubsystem<RenderSystem>();
+        ASSERT_TRUE(renderer->Initialize());
+        renderer->SetScreenSize(width, height);
+        AddShape(c.shape, {0, 0, 0}, MakeMaterial({1, 0, 0}));
+        Camera* cam = AddCamera(c.cameraPos, c.cameraEuler);
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color(0, 0, 1);
+        Render();
+        EXPECT_TRUE(Reddish(Mean(0.48f, 0.48f, 0.52f, 0.52f)));
+    }
+}
+
+TEST_F(RenderSceneTest, ImageIsNotMirrored) {
+    // Red at +x (right), green at +y (up), seen by a camera looking along +z.
+    AddShape("Cube", {2, 0, 0}, MakeMaterial({1, 0, 0}));
+    AddShape("Cube", {0, 1.5f, 0}, MakeMaterial({0, 1, 0}));
+    Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.68f, 0.45f, 0.76f, 0.55f)));
+    EXPECT_LT(Mean(0.2f, 0.45f, 0.3f, 0.55f).r, 0.05f);
+    EXPECT_GT(Mean(0.46f, 0.22f, 0.54f, 0.32f).g, 0.8f);
+    EXPECT_LT(Mean(0.46f, 0.65f, 0.54f, 0.75f).g, 0.05f);
+}
+
+TEST_F(RenderSceneTest, MaterialChangeIsSeenByEveryRendererSharingIt) {
+    MaterialPtr shared = MakeMaterial({1, 0, 0});
+    AddShape("Cube", {-1.5f, 0, 0}, shared);
+    AddShape("Cube", {1.5f, 0, 0}, shared);
+    Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.25f, 0.45f, 0.35f, 0.55f)));
+    EXPECT_TRUE(Reddish(Mean(0.65f, 0.45f, 0.75f, 0.55f)));
+    shared->color = Color(0, 0, 1);
+    Render();
+    EXPECT_TRUE(Bluish(Mean(0.25f, 0.45f, 0.35f, 0.55f)));
+    EXPECT_TRUE(Bluish(Mean(0.65f, 0.45f, 0.75f, 0.55f)));
+}
+
+TEST_F(RenderSceneTest, CameraRendersIntoATextureThatAMaterialShows) {
+    AddShape("Cube", {100, 0, 0}, MakeMaterial({1, 0, 0}));
+    GameObject* rtCamObject = engine->CreateObject("RT Camera");
+    rtCamObject->transform()->SetPosition({100, 0, -3});
+    Camera* rtCam = rtCamObject->AddComponent<Camera>();
+    rtCam->clearFlags = CameraClearFlags::SolidColor;
+    rtCam->backgroundColor = Color(0, 1, 0);
+    rtCam->targetTexture = Texture::CreateRenderTarget(64, 64);
+
+    auto screenMat = MakeMaterial(Color::white());
+    screenMat->SetTexture("_MainTex", rtCam->targetTexture);
+    AddShape("Quad", {0, 0, 0}, screenMat, Vector3(4, 4, 1));
+    Camera* cam = AddCamera({0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->depth = -5;  // lower than the texture camera, which must still render first
+    Render();
+
+    ASSERT_TRUE(renderer->ReadTexture(*rtCam->targetTexture));
+    Color centre = rtCam->targetTexture->GetPixel(32, 32), corner = rtCam->targetTexture->GetPixel(2, 2);
+    EXPECT_GT(centre.r, 0.8f);
+    EXPECT_GT(corner.g, 0.8f);
+    EXPECT_TRUE(Reddish(Mean(0.47f, 0.47f, 0.53f, 0.53f))) << "the quad shows the cube";
+    EXPECT_TRUE(Greenish(Mean(0.36f, 0.2f, 0.4f, 0.25f))) << "and the texture camera's background";
+}
+
+TEST_F(RenderSceneTest, FogTintsDistantObjectsUnlessTheCameraRendersWithoutIt) {
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 5;
+    RenderSettings::fogEndDistance = 40;
+    RenderSettings::fogColor = Color(1, 1, 1);
+    AddShape("Cube", {0, 0, 35}, MakeMaterial({1, 0, 0}), Vector3(10));
+    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    Rgb fogged = Mean(0.45f, 0.45f, 0.55f, 0.55f);
+    EXPECT_GT(fogged.g, 0.5f);
+    cam->renderFog = false;
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.45f, 0.45f, 0.55f, 0.55f)));
+}
+
+TEST_F(RenderSceneTest, PreRenderHookCanSwitchFogForOneCamera) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 1;
+    RenderSettings::fogColor = Color(1, 1, 1);
+    AddShape("Cube", {0, 0, 5}, MakeMaterial({1, 0, 0}), Vector3(3));
+    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
+    cam->onPreRender.push_back([](Camera&) { RenderSettings::fog = false; });
+    cam->onPostRender.push_back([](Camera&) { RenderSettings::fog = true; });
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.45f, 0.45f, 0.55f, 0.55f)));
+    EXPECT_TRUE(RenderSettings::fog);
+}
+
+TEST_F(RenderSceneTest, FarClipHidesObjectsBeyondIt) {
+    AddShape("Cube", {0, 0, 50}, MakeMaterial({1, 0, 0}), Vector3(10));
+    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.45f, 0.45f, 0.55f, 0.55f)));
+    cam->farClipPlane = 30;
+    Render();
+    EXPECT_LT(Mean(0.45f, 0.45f, 0.55f, 0.55f).r, 0.05f);
+    EXPECT_GE(renderer->stats().culled, 1);
+}
+
+TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
+    for (bool withTarget : {true, false}) {
+        SCOPED_TRACE(withTarget ? "silhouette of the target" : "round blob");
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        renderer = engine->GetSubsystem<RenderSystem>();
+        ASSERT_TRUE(renderer->Initialize());
+        renderer->SetScreenSize(width, height);
+        AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+        GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
+        GameObject* shadow = engine->CreateObject("Shadow");
+        shadow->transform()->SetPosition({0, 4, 0});
+        shadow->transform()->SetEulerAngles({90, 0, 0});  // looking down
+        auto* projector = shadow->AddComponent<ShadowProjector>();
+        if (withTarget) projector->target = box->transform();
+        projector->orthographicSize = withTarget ? 2.0f : 0.6f;
+        projector->opacity = 0.8f;
+        AddCamera({0, 6, -6}, {45, 0, 0});  // looks at the origin, below the box
+        Render();
+        float shaded = Mean(0.485f, 0.485f, 0.515f, 0.515f).r;
+        float lit = Mean(0.1f, 0.485f, 0.2f, 0.515f).r;
+        EXPECT_LT(shaded, lit - 0.2f);
+    }
+}
+
+TEST_F(RenderSceneTest, BloomBrightensTheSurroundingsOfBrightObjects) {
+    AddShape("Cube", {0, 0, 0}, MakeMaterial({1, 1, 1}));
+    Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    float plain = Mean(0.40f, 0.45f, 0.43f, 0.55f).r;
+    Bloom* bloom = cam->gameObject()->AddComponent<Bloom>();
+    bloom->intensity = 1.5f;
+    bloom->threshold = 0.5f;
+    Render();
+    float glowing = Mean(0.40f, 0.45f, 0.43f, 0.55f).r;
+    EXPECT_GT(glowing, plain + 0.03f);
+    bloom->SetEnabled(false);
+    Render();
+    EXPECT_NEAR(Mean(0.40f, 0.45f, 0.43f, 0.55f).r, plain, 0.01f);
+}
