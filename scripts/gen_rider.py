@@ -106,9 +106,9 @@ def joint(bone):
     kind, axis, limits = bone[5]
     fields = {"connectedBody": "Ragdoll/" + bone[1], "anchor": [0, 0, 0], "axis": list(axis)}
     if kind == "cone":
-        fields.update({"type": "ConeTwist", "swingSpan1": limits[0], "swingSpan2": limits[1], "twistSpan": limits[2]})
+        fields.update({"type": 0, "swingSpan1": limits[0], "swingSpan2": limits[1], "twistSpan": limits[2]})
     else:
-        fields.update({"type": "Hinge", "lowLimit": limits[0], "highLimit": limits[1]})
+        fields.update({"type": 1, "lowLimit": limits[0], "highLimit": limits[1]})
     return {"type": "Joint", "fields": fields}
 
 

@@ -226,6 +226,12 @@ void PhysicsWorldImpl::AddSim(SimObject& s) {
 
 void PhysicsWorldImpl::RemoveSim(SimObject& s) {
     if (!s.inWorld || !s.object) return;
+    // Joints on a leaving body go first (their owners rebuild them), so none points at a freed body.
+    while (s.object->getNumConstraintRefs() > 0) {
+        btTypedConstraint* c = s.object->getConstraintRef(0);
+        world.removeConstraint(c);
+        c->setUserConstraintId(-1);
+    }
     world.removeRigidBody(s.object.get());
     s.inWorld = false;
 }

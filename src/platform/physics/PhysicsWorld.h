@@ -78,6 +78,9 @@ public:
     Rigidbody* AttachedBody(const Collider* c) const;
     Bounds ColliderBounds(const Collider* c) const;
 
+    /// The Bullet side, for engine-layer components built on it (joints).
+    PhysicsWorldImpl* internal() const { return impl_.get(); }
+
 private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
