@@ -1,6 +1,7 @@
 #include "bike/MotocrossController.h"
 
 #include "bike/BikeMath.h"
+#include "cameras/CameraController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -123,7 +124,9 @@ void MotocrossController::CreateBackupRider() {}  // the crash work makes the in
 
 void MotocrossController::SpawnRagdoll() {}  // the crash work swaps the rider for its ragdoll here
 
-void MotocrossController::FollowWithCamera() {}  // the race camera work follows the player's crash here
+void MotocrossController::FollowWithCamera() {
+    if (userInfo && userInfo->riderId == 0) CameraController::SetTarget(transform(), this);
+}
 
 void MotocrossController::CrashCountdown(float) {}  // the crash work counts down to the restart here
 

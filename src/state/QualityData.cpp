@@ -1,0 +1,7 @@
+#include "state/QualityData.h"
+
+namespace {
+const bool registered = RegisterComponent<QualityData>("QualityData");
+}
+
+void QualityData::Awake() { instance = this; }
