@@ -62,7 +62,7 @@ float Now() {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    UISystem* ui = UISystem::Get();
+    UISystem* ui = UISystem::Find();
     return ui ? &ui->events() : nullptr;
 }
 

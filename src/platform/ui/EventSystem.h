@@ -22,7 +22,7 @@ struct RaycastHit {
 class EventSystem {
 public:
     explicit EventSystem(UISystem* ui) : ui_(ui) {}
-    /// The current world's event system; null without a world.
+    /// The current world's event system; null without a world or before its first canvas.
     static EventSystem* current();
 
     /// Screen pixels a pointer travels before a press becomes a drag.

@@ -1,0 +1,7 @@
+#include "platform/ui/EventTrigger.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace {
+const bool registered = RegisterComponent<EventTrigger>("EventTrigger");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Builds small screen UI hierarchies for the UI tests.
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace uitest {
+inline GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<CanvasScaler>();  // 1920 x 1080 reference, matched on width
+    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return go;
+}
+
+inline RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 anchorMin,
+                               Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta,
+                               Vector2 pivot = {0.5f, 0.5f}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(sizeDelta);
+    rt->SetAnchoredPosition(anchoredPosition);
+    return rt;
+}
+
+/// A centred image of the given size at a position relative to the parent's centre.
+inline Image* MakeImage(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+    RectTransform* rt = MakeRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return rt->gameObject()->AddComponent<Image>();
+}
+}  // namespace uitest
