@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/TypeRegistry.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 
 namespace {
 const bool registered = RegisterComponent<CanvasScaler>("CanvasScaler");

@@ -5,7 +5,7 @@
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 
 namespace {
 const bool registered = RegisterComponent<InputField>("InputField");

@@ -5,7 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 
 namespace {
 const bool registered = RegisterComponent<RectTransform>("RectTransform");

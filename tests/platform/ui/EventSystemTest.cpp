@@ -6,7 +6,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectMask2D.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"

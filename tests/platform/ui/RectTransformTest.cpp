@@ -5,7 +5,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "platform/ui/VerticalLayoutGroup.h"

@@ -6,7 +6,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Toggle.h"
