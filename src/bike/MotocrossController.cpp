@@ -1,18 +1,27 @@
 #include "bike/MotocrossController.h"
 
 #include "bike/BikeMath.h"
+#include "bike/MotocrossRagdoll.h"
 #include "cameras/CameraController.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/spline/BezierSpline.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
+#include "rider/MotocrossAnimator.h"
 #include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypoint.h"
 #include "routing/MotocrossWaypointTracker.h"
 #include "state/StaticData.h"
 
@@ -27,6 +36,8 @@ constexpr float kFlyingHeight = 1;
 constexpr float kBoostThreshold = 0.01f;
 constexpr float kSchemeZeroMinThrottle = 0.3f;
 const Vector3 kHandlebarRest{-125, 0, 90};
+constexpr float kPlayerRestartDelay = 1;
+constexpr float kComputerRestartDelay = 3;
 }  // namespace
 
 // ---- creation, enabling, first run ----
@@ -104,31 +115,138 @@ void MotocrossController::StartRace() {
     timeStart = Random::Range(0.0f, kMaxStartDelay);
 }
 
-// ---- crash (rider state here; ragdoll, backup and restart come with the crash work) ----
+// ---- crash, ragdoll and restart ----
 
 void MotocrossController::SetupBody(bool isBroken) {
-    if (isBroken && !isFalling) IsBroken = true;
+    const bool newCrash = isBroken && !isFalling;
+    if (newCrash) {
+        if (GameObject* backup = backupRider.get())
+            backup->transform()->SetPositionAndRotation(transform()->position(),
+                                                        Quat::Euler(0, transform()->eulerAngles().y, 0));
+        IsBroken = true;
+        if (auto* animator = GetComponent<MotocrossAnimator>()) animator->Crash();
+    }
     if (halfCollider) halfCollider->SetActive(!isBroken);
     if (fullCollider) fullCollider->SetActive(isBroken);
-    FollowWithCamera();
+    if (IsPlayer()) FollowWithCamera();
     isFalling = isBroken;
     if (isBroken) {
-        SpawnRagdoll();
+        // A second crash call during the fall must not spawn a second rider.
+        if (newCrash) SpawnRagdoll();
         if (riderContainer) riderContainer->SetParent(transform()->root());
+        // The engine sound work plays the fall on hitAndFallingSource and stops the engine here.
     } else if (riderContainer && bikeContainer) {
         riderContainer->SetParent(bikeContainer.get());
     }
 }
 
-void MotocrossController::CreateBackupRider() {}  // the crash work makes the inactive copy here
+bool MotocrossController::IsPlayer() const { return userInfo ? userInfo->riderId == 0 : !isAI; }
 
-void MotocrossController::SpawnRagdoll() {}  // the crash work swaps the rider for its ragdoll here
+float MotocrossController::RestartDelay() const {
+    return IsPlayer() ? kPlayerRestartDelay : kComputerRestartDelay;
+}
+
+void MotocrossController::OnCollisionEnter(const Collision& collision) {
+    if (isFalling) return;
+    // The engine sound work plays hitSound on hitAndFallingSource here.
+    const float dt = Time::fixedDeltaTime();
+    impulse = dt > 0 ? collision.impulse / dt : Vec3::zero;
+    if (Vec3::Magnitude(impulse) > brokenForce) SetupBody(true);
+}
+
+void MotocrossController::CreateBackupRider() {
+    if (backupRider) return;
+    Engine* world = Engine::Current();
+    if (!world) return;
+    GameObject* copy = world->InstantiateInactive(gameObject(), transform()->parent());
+    copy->transform()->SetPositionAndRotation(transform()->position(),
+                                              Quat::Euler(0, transform()->eulerAngles().y, 0));
+    copy->name = gameObject()->name;
+    backupRider = copy;
+}
+
+void MotocrossController::SpawnRagdoll() {
+    if (auto* animator = GetComponent<MotocrossAnimator>()) animator->SetEnabled(false);
+    MotocrossRagdoll* pose = currentRagdoll.get();
+    if (!ragdollTemplate || !pose) return;
+    // The thrown rider passes through bikes, his own included, and lands on the world.
+    Physics::IgnoreLayerCollision(Layers::Ragdoll, Layers::Bike);
+    GameObject* doll =
+        Instantiate(ragdollTemplate.get(), pose->transform()->position(), pose->transform()->rotation(),
+                    transform()->root() == transform() ? nullptr : transform()->root());
+    rag = doll->GetComponent<MotocrossRagdoll>();
+    if (!rag) return;
+    rag->CopyPose(*pose);
+    if (IsPlayer() && rag->spine) CameraController::SetTarget(rag->spine.get(), this);
+    // The rider leaves the bike with its speed, so he flies on instead of dropping where it stopped.
+    const Vector3 carried = rb ? rb->velocity() : Vec3::zero;
+    for (auto& bone : rag->bones)
+        if (bone)
+            if (auto* body = bone->GetComponent<Rigidbody>()) body->SetVelocity(carried);
+    rag->SetMaterial(pose->renderers);
+    if (riderContainer) Destroy(riderContainer->gameObject());
+}
 
 void MotocrossController::FollowWithCamera() {
     if (userInfo && userInfo->riderId == 0) CameraController::SetTarget(transform(), this);
 }
 
-void MotocrossController::CrashCountdown(float) {}  // the crash work counts down to the restart here
+void MotocrossController::CrashCountdown(float dt) {
+    counterCrash += dt;
+    if (counterCrash >= RestartDelay()) Restart();
+}
+
+void MotocrossController::Restart() {
+    IsBroken = false;
+    GameObject* backup = backupRider.get();
+    if (!backup) return;
+    auto* next = backup->GetComponent<MotocrossController>();
+    if (next) HandRaceStateTo(*next);
+    MotocrossUserInfo* nextInfo = backup->GetComponent<MotocrossUserInfo>();
+    if (tracker && tracker->isRacing && nextInfo) {
+        if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->ChangeRider(nextInfo);
+        if (auto* race = MotocrossRaceManager::instance.get()) race->ChangeRider(nextInfo);
+    }
+    backup->SetActive(true);
+    if (rag) Destroy(rag->gameObject());
+    Destroy(gameObject());
+}
+
+void MotocrossController::HandRaceStateTo(MotocrossController& next) {
+    GameObject* backup = next.gameObject();
+    auto* nextTracker = backup->GetComponent<MotocrossWaypointTracker>();
+    if (tracker && nextTracker) {
+        nextTracker->progressDistance = tracker->progressDistance;
+        nextTracker->SetUseLine(tracker->UseLine());
+        nextTracker->isRacing = tracker->isRacing;
+        nextTracker->realProgressDistance = tracker->realProgressDistance;
+        nextTracker->totalDistance = tracker->totalDistance;
+        nextTracker->realTotalDistance = tracker->realTotalDistance;
+        nextTracker->isMoved = tracker->isMoved;
+        nextTracker->SetLapMultiplier(tracker->LapMultiplier());
+        tracker->Respawn(backup->transform());
+    }
+    if (auto* animator = backup->GetComponent<MotocrossAnimator>()) animator->started = true;
+    next.isStarted = true;
+    next.maxTorque = startTorque;
+    next.maxSpeed = startMaxSpeed;
+    next.IsFinish = IsFinish;
+    next.forceUsed = true;
+    auto* route = GetComponent<MotocrossWaypoint>();
+    if (auto* nextRoute = backup->GetComponent<MotocrossWaypoint>(); route && nextRoute)
+        nextRoute->Setup(route->startWaypoint.get(), route->circuitWaypoint.get(),
+                         route->finalWaypoint.get());
+    auto* nextInfo = backup->GetComponent<MotocrossUserInfo>();
+    if (userInfo && nextInfo) {
+        nextInfo->dateTimes = userInfo->dateTimes;
+        nextInfo->isRacing = userInfo->isRacing;
+        nextInfo->currentLap = userInfo->currentLap;
+        nextInfo->timerLap = userInfo->timerLap;
+        nextInfo->isFinished = userInfo->isFinished;
+        // A finished rider's frozen distance is never recomputed, so it must come along.
+        nextInfo->finalProgress = userInfo->finalProgress;
+    }
+}
 
 void MotocrossController::SetupSound() {}  // the engine sound work configures the audio sources here
 

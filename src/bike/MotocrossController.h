@@ -9,6 +9,7 @@
 #include "platform/TypeRegistry.h"
 
 class MotocrossAIController;
+class MotocrossRagdoll;
 class MotocrossUserInfo;
 class MotocrossWaypointTracker;
 class Rigidbody;
@@ -47,6 +48,7 @@ public:
     // Scene references.
     Ref<Transform> riderContainer;
     Ref<Transform> bikeContainer;
+    Ref<MotocrossRagdoll> currentRagdoll;  // the rider's bones as posed on the bike
     Ref<GameObject> ragdollTemplate;
     Ref<Transform> steer;  // handlebar pivot
     Ref<GameObject> halfCollider;
@@ -68,11 +70,11 @@ public:
     float timeToTurn = 10;            // steer units per second
     float rotationSpeed = 1;          // visual wheel spin, degrees per frame per mph
     float wheelCollideForce = 14000;  // N of wheel contact that crashes the rider
-    float brokenForce = 30;
-    float forceAcel = 0;           // launch assist, m/s per step at full throttle
-    float startAcel = 40;          // mph where the launch assist has faded out
-    float additionalTorque = 700;  // N m at full boost
-    float additionalSpeed = 30;    // mph at full boost
+    float brokenForce = 30;           // N of body collision (impulse over the step) that crashes
+    float forceAcel = 0;              // launch assist, m/s per step at full throttle
+    float startAcel = 40;             // mph where the launch assist has faded out
+    float additionalTorque = 700;     // N m at full boost
+    float additionalSpeed = 30;       // mph at full boost
 
     // Handling tuning.
     float maxTurnAngle = 30;         // degrees of lean at full steer
@@ -111,7 +113,9 @@ public:
     bool isFalling = false;
     bool IsManual = false;  // the AI steers a human rider's bike
     bool IsFinish = false;
-    bool IsBroken = false;  // crashed, waiting for the restart
+    bool IsBroken = false;      // crashed, waiting for the restart
+    Ref<MotocrossRagdoll> rag;  // the ragdoll of the current crash
+    Vector3 impulse{0};         // force of the last body collision, N
 
     float Torque() const { return torque; }
     float Brake() const { return brake; }
@@ -132,6 +136,10 @@ public:
     float StartTorque() const { return startTorque; }
     float StartMaxSpeed() const { return startMaxSpeed; }
     int ControllerIndex() const { return controllerIndex; }
+    bool SetupForFalling() const { return setupForFalling; }
+    float CounterCrash() const { return counterCrash; }
+    /// Seconds from a crash to the restart: 1 for the player, 3 for a computer rider.
+    float RestartDelay() const;
 
     /// Requests from the AI driver; the last (root brake) is ignored.
     void Move(float _steer, float _accel, float _handBrake, float _rootBrake);
@@ -152,6 +160,7 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
 
     static constexpr auto methods() {
         return std::tuple{method("StartRace", &MotocrossController::StartRace),
@@ -165,6 +174,7 @@ public:
         using T = MotocrossController;
         return std::tuple_cat(
             std::tuple{field("riderContainer", &T::riderContainer), field("bikeContainer", &T::bikeContainer),
+                       field("currentRagdoll", &T::currentRagdoll),
                        field("ragdollTemplate", &T::ragdollTemplate), field("steer", &T::steer),
                        field("halfCollider", &T::halfCollider), field("fullCollider", &T::fullCollider),
                        field("gearDatas", &T::gearDatas), field("wheelDatas", &T::wheelDatas),
@@ -234,6 +244,9 @@ private:
     void SpawnRagdoll();
     void FollowWithCamera();
     void CrashCountdown(float dt);
+    void Restart();
+    void HandRaceStateTo(MotocrossController& next);
+    bool IsPlayer() const;
     void EngineSound();
     static bool IsFreeRide();
     static float BoostRequest();

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/MotocrossController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
+#include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypoint.h"
+#include "routing/MotocrossWaypointTracker.h"
 
 namespace {
 const bool registered = RegisterComponent<MotocrossUserInfo>("MotocrossUserInfo");
@@ -67,9 +71,11 @@ std::string MotocrossUserInfo::GetTotalTimes(float firstPos, bool& isFinish, flo
 }
 
 void MotocrossUserInfo::Start() {
-    // The tracker and route are looked up by the bike work's readers (ReadRider).
+    tracker = GetComponent<MotocrossWaypointTracker>();
+    waypoint = GetComponent<MotocrossWaypoint>();
     if (!isRacing && riderId == 0) {
-        // Outside a race the player's tracker and route stay off (bike work).
+        if (tracker) tracker->SetEnabled(false);
+        if (waypoint) waypoint->SetEnabled(false);
     }
 }
 
@@ -88,8 +94,17 @@ void MotocrossUserInfo::Update() {
 }
 
 bool MotocrossUserInfo::ReadRider(Readings& out) const {
-    (void)out;
-    return false;  // the tracker and bike readings come with the bike and route work
+    const MotocrossWaypointTracker* route = tracker.get();
+    if (!route) return false;
+    const MotocrossController* bike = GetComponent<MotocrossController>();
+    out.hasBike = bike != nullptr;
+    out.bikeStarted = bike && bike->isStarted;
+    out.isAI = bike && bike->isAI;
+    out.realProgress = route->RealProgress();
+    out.lapMultiplier = route->LapMultiplier();
+    out.lapLength = route->realTotalDistance;
+    out.additionalLength = route->additionalLength;
+    return true;
 }
 
 void MotocrossUserInfo::Tick(const Readings& r) {
@@ -136,5 +151,12 @@ void MotocrossUserInfo::FinishRace(const Readings& r) {
 }
 
 void MotocrossUserInfo::HandBikeToAI() {
-    (void)kFinishedTorque;  // the bike work sets maxTorque 700, IsFinish and isAI here
+    // A computer driver rides every bike on after its finish, the player's included.
+    MotocrossController* bike = GetComponent<MotocrossController>();
+    if (!bike) return;
+    bike->maxTorque = kFinishedTorque;
+    bike->IsFinish = true;
+    if (!bike->isAI)
+        if (auto* ai = GetComponent<MotocrossAIController>()) ai->SetEnabled(true);
+    bike->isAI = true;
 }

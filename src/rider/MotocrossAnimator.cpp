@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bike/MotocrossController.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"
@@ -16,7 +17,10 @@ void SetCollidersEnabled(const std::vector<Ref<Collider>>& colliders, bool on) {
 }
 }  // namespace
 
-void MotocrossAnimator::Start() { SetCollidersEnabled(colliders, false); }
+void MotocrossAnimator::Start() {
+    controller = GetComponent<MotocrossController>();
+    SetCollidersEnabled(colliders, false);
+}
 
 void MotocrossAnimator::Update() {
     Ride ride;
@@ -25,8 +29,14 @@ void MotocrossAnimator::Update() {
 }
 
 bool MotocrossAnimator::ReadRide(Ride& out) const {
-    (void)out;
-    return false;  // the bike work hands over speed, steer, height and roll here
+    const MotocrossController* bike = controller.get();
+    if (!bike) return false;
+    out.currentSpeed = bike->currentSpeed;
+    out.angle = bike->Angle();
+    out.distanceToGround = bike->DistanceGround();
+    out.isOnGround = bike->IsOnGround();
+    out.rollZ = transform()->localEulerAngles().z;
+    return true;
 }
 
 void MotocrossAnimator::Animate(const Ride& ride, float dt) {
@@ -34,8 +44,10 @@ void MotocrossAnimator::Animate(const Ride& ride, float dt) {
     angle = ride.angle;
     distanceGround = ride.distanceToGround < 0.6f ? 0 : ride.distanceToGround;
     PoseFeet(ride, dt);
-    if (!started) PoseSpineBeforeStart(dt);
-    else PoseSpineRiding(ride, dt);
+    if (!started)
+        PoseSpineBeforeStart(dt);
+    else
+        PoseSpineRiding(ride, dt);
     WriteTargets(dt);
     WeightLandingLayer(dt);
 }
@@ -46,7 +58,8 @@ void MotocrossAnimator::PoseFeet(const Ride& ride, float dt) {
     Vector3 l = Vec3::Lerp(leftFootStay, leftFootRide, ride01);
     const float fast = Mathf::InverseLerp(10, 30, speed);
     const float rightTurn = (angle < 0 || !ride.isOnGround) ? 0 : Mathf::InverseLerp(0.3f, 1, angle);
-    const float leftTurn = (angle > 0 || !ride.isOnGround) ? 0 : Mathf::InverseLerp(0.3f, 1, Mathf::Abs(angle));
+    const float leftTurn =
+        (angle > 0 || !ride.isOnGround) ? 0 : Mathf::InverseLerp(0.3f, 1, Mathf::Abs(angle));
     r = Vec3::Lerp(r, rightFootTurn, rightTurn * fast);
     l = Vec3::Lerp(l, leftFootTurn, leftTurn * fast);
     rightFootPosTarget = Vec3::Lerp(rightFootPosTarget, r, 6 * dt);
@@ -69,8 +82,9 @@ void MotocrossAnimator::PoseSpineRiding(const Ride& ride, float dt) {
     const float absAngle = Mathf::Abs(angle);
     spineRot = Vec3::Lerp(spineRot, Vector3(spineRot.x, -spineRotTurn.y * angle, spineRotTurn.z),
                           Mathf::InverseLerp(10, 40, speed) * absAngle);
-    spinePos = Vec3::Lerp(spinePos, Vector3(-spineTurn.x * angle, spineTurn.y, spineTurn.z),
-                          Mathf::InverseLerp(10, 30, speed) * Mathf::InverseLerp(10, 20, Mathf::Abs(roll)) * absAngle);
+    spinePos = Vec3::Lerp(
+        spinePos, Vector3(-spineTurn.x * angle, spineTurn.y, spineTurn.z),
+        Mathf::InverseLerp(10, 30, speed) * Mathf::InverseLerp(10, 20, Mathf::Abs(roll)) * absAngle);
     const float jump = Mathf::InverseLerp(0, 3, distanceGround);
     tressholdJump = Mathf::Lerp(tressholdJump, jump, smoothTime * dt);
     spineRot = Vec3::Lerp(spineRot, Vector3(spineRotJump.x, spineRot.y, spineRot.z), jump);
@@ -114,6 +128,7 @@ void MotocrossAnimator::Crash() {
     SetCollidersEnabled(colliders, true);
     Transform* spine = spineTarget.get();
     if (!spine) return;
-    for (Transform* limb : {rightHandTarget.get(), leftHandTarget.get(), rightFootTarget.get(), leftFootTarget.get()})
+    for (Transform* limb :
+         {rightHandTarget.get(), leftHandTarget.get(), rightFootTarget.get(), leftFootTarget.get()})
         if (limb) limb->SetParent(spine);
 }
