@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/TypeRegistry.h"
 #include "platform/Screen.h"
+#include "platform/TypeRegistry.h"
 
 namespace {
 const bool registered = RegisterComponent<CanvasScaler>("CanvasScaler");

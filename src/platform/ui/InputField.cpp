@@ -3,9 +3,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/Screen.h"
 
 namespace {
 const bool registered = RegisterComponent<InputField>("InputField");

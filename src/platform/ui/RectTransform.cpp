@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
-#include "platform/Screen.h"
 
 namespace {
 const bool registered = RegisterComponent<RectTransform>("RectTransform");

@@ -2,11 +2,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectMask2D.h"
-#include "platform/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"

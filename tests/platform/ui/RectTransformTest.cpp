@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -152,4 +154,45 @@ TEST_F(RectTransformTest, VerticalLayoutWithFitterGrowsWithItsChildren) {
     EXPECT_FLOAT_EQ(list->rect().height, 4 * 50 + 3 * 5);
     ExpectCorners(list->transform()->GetChild(3)->GetComponent<RectTransform>(), {0, 1080 - 215},
                   {300, 1080 - 165});
+}
+
+TEST_F(RectTransformTest, GridLayoutWrapsRowsAndColumns) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* grid = MakeRect(canvas, "grid", {0, 1}, {0, 1}, {0, 0}, {350, 600}, {0, 1});
+    auto* layout = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 20};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(MakeRect(grid->gameObject(), "cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}));
+    Canvas::ForceUpdateCanvases();
+    // Three 100-unit cells with 10 between fit in 350: rows of three.
+    ExpectCorners(cells[0], {0, 1030}, {100, 1080});
+    ExpectCorners(cells[2], {220, 1030}, {320, 1080});
+    ExpectCorners(cells[3], {0, 960}, {100, 1010});
+    EXPECT_EQ(layout->PreferredSize(), Vector2(320, 120));
+
+    layout->startAxis = 1;
+    layout->constraint = GridConstraint::FixedRowCount;
+    layout->constraintCount = 2;
+    Canvas::ForceUpdateCanvases();
+    ExpectCorners(cells[1], {0, 960}, {100, 1010});  // columns first
+    ExpectCorners(cells[2], {110, 1030}, {210, 1080});
+}
+
+TEST_F(RectTransformTest, MasksGiveTheRendererTheirScreenClip) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* view = MakeRect(canvas, "view", {0, 0}, {0, 0}, {300, 300}, {400, 200});
+    RectTransform* inner = MakeRect(view->gameObject(), "inner", {0, 0}, {0, 0}, {300, 100}, {300, 300});
+    RectTransform* leaf = MakeRect(inner->gameObject(), "leaf", {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    Rect clip;
+    EXPECT_FALSE(RectMask2D::ScreenClipFor(leaf->gameObject(), clip));
+    view->gameObject()->AddComponent<RectMask2D>();
+    ASSERT_TRUE(RectMask2D::ScreenClipFor(leaf->gameObject(), clip));
+    EXPECT_EQ(clip.min(), Vector2(100, 200));
+    EXPECT_EQ(clip.max(), Vector2(500, 400));
+    inner->gameObject()->AddComponent<RectMask2D>();  // 250..550 x 150..450: the overlap remains
+    ASSERT_TRUE(RectMask2D::ScreenClipFor(leaf->gameObject(), clip));
+    EXPECT_EQ(clip.min(), Vector2(250, 200));
+    EXPECT_EQ(clip.max(), Vector2(500, 400));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
 
 namespace {
 TextRun Base() {
@@ -137,4 +138,16 @@ TEST(RichText, TextComponentUsesItsOwnStyleAsBase) {
     t.richText = false;
     t.text = "<b>raw</b>";
     EXPECT_EQ(t.plainText(), "<b>raw</b>");
+}
+
+TEST(RichText, WorldTextUsesTheSameMarkup) {
+    TextMesh digit;
+    digit.text = "<b>5</b>";
+    digit.fontSize = 40;
+    auto runs = digit.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_FLOAT_EQ(runs[0].size, 40);
+    digit.richText = false;
+    EXPECT_EQ(digit.runs()[0].text, "<b>5</b>");
 }

@@ -1,0 +1,17 @@
+#include "platform/ui/TextMesh.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace {
+const bool registered = RegisterComponent<TextMesh>("TextMesh");
+}
+
+std::vector<TextRun> TextMesh::runs() const {
+    TextRun base;
+    base.size = float(fontSize);
+    base.color = color;
+    if (richText) return RichText::Parse(text, base);
+    if (text.empty()) return {};
+    base.text = text;
+    return {base};
+}
