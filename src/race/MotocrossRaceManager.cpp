@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cameras/FollowOffset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -129,7 +130,10 @@ void MotocrossRaceManager::SpawnShadow(MotocrossUserInfo* rider, const Transform
     GameObject* s = Instantiate(shadow.get(), slot->position(), slot->rotation(), shadowContainer.get());
     s->transform()->SetPosition(s->transform()->position() + offset);
     s->transform()->SetEulerAngles(rot);
-    (void)rider;  // the camera work's shadow follower is pointed at the rider here
+    if (auto* follower = s->GetComponent<FollowOffset>()) {
+        follower->target = rider->transform();
+        follower->SetOffset();
+    }
 }
 
 void MotocrossRaceManager::SpawnSign(MotocrossUserInfo* rider) {

@@ -3,8 +3,13 @@
 #include "bike/MotocrossController.h"
 #include "cameras/FollowOffset.h"
 #include "helpers/TestWorld.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/render/ShadowProjector.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUserInfo.h"
+#include "state/StaticData.h"
 
 namespace {
 
@@ -77,6 +82,60 @@ TEST_F(FollowOffsetTest, WithoutATargetItStaysWhereItIs) {
     EXPECT_EQ(shadow->offset, Vector3(0));
     Frames(3);
     EXPECT_EQ(shadow->transform()->position(), Vector3(5, 7, 5));
+}
+
+}  // namespace
+
+namespace {
+
+class RaceShadowTest : public WorldTest {
+protected:
+    ~RaceShadowTest() override {
+        for (GameObject* t : riderTemplates) delete t;
+        Resources::Clear();
+    }
+    std::vector<GameObject*> riderTemplates;
+};
+
+TEST_F(RaceShadowTest, EverySpawnedRiderGetsAShadowThatFollowsIt) {
+    StaticData::Instance()->isFreeRide = true;
+    auto* race = GameObject::Create("RaceManager")->AddComponent<MotocrossRaceManager>();
+    for (int id : {0, 1, 2}) {
+        GameObject* t = Engine::NewObject(nullptr, "Rider" + std::to_string(id));
+        auto info = std::make_unique<MotocrossUserInfo>();
+        info->riderId = id;
+        race->riders.push_back(info.get());
+        t->AttachDormant(std::move(info));
+        riderTemplates.push_back(t);
+        GameObject* slot = GameObject::Create("Slot" + std::to_string(id));
+        slot->transform()->SetPosition(Vector3(5.0f * float(id), 0, 0));
+        race->allPositions.push_back(slot->transform());
+    }
+    race->riderIds = {0, 1, 2};
+    race->shadow = Resources::LoadTemplate("cameras/Shadow");
+    ASSERT_TRUE(race->shadow);
+    Transform* shadows = GameObject::Create("Shadows")->transform();
+    race->shadowContainer = shadows;
+    race->offset = Vector3(0, 6, 0);
+    race->rot = Vector3(90, 0, 0);
+    Frames(1);  // the race manager spawns the riders and their shadows
+
+    ASSERT_EQ(race->allUserInfo.size(), 3u);
+    ASSERT_EQ(shadows->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* follower = shadows->GetChild(i)->gameObject()->GetComponent<FollowOffset>();
+        ASSERT_NE(follower, nullptr);
+        Transform* rider = race->allUserInfo[size_t(i)]->transform();
+        EXPECT_EQ(follower->target.get(), rider);
+        ExpectNear(follower->offset, Vector3(0, 6, 0), 1e-4f);
+        rider->SetPosition(rider->position() + Vector3(1, 2, 30));
+    }
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        Transform* rider = race->allUserInfo[size_t(i)]->transform();
+        ExpectNear(shadows->GetChild(i)->position(), rider->position() + Vector3(0, 6, 0), 1e-4f);
+    }
 }
 
 }  // namespace
