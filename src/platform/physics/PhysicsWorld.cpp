@@ -13,8 +13,9 @@ namespace {
 // things slide over triangle seams instead of catching on them.
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                          const btCollisionObjectWrapper* w1, int part1, int index1) {
-    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
-    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    const int twoSided = BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED;
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, twoSided);
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, twoSided);
     return true;
 }
 
@@ -231,6 +232,16 @@ void PhysicsWorldImpl::RemoveSim(SimObject& s) {
         btTypedConstraint* c = s.object->getConstraintRef(0);
         world.removeConstraint(c);
         c->setUserConstraintId(-1);
+    }
+    // Bodies resting on it must not sleep on in mid-air.
+    const btCollisionObject* self = s.object.get();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == self   ? m->getBody1()
+                                         : m->getBody1() == self ? m->getBody0()
+                                                                 : nullptr;
+        if (other && other->getActivationState() == ISLAND_SLEEPING && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
     world.removeRigidBody(s.object.get());
     s.inWorld = false;

@@ -284,3 +284,15 @@ TEST(Rigidbody, KinematicBodyPushesAndIsNotPushed) {
     EXPECT_GT(ball->position().z, 2.5f);
     EXPECT_GT(ball->velocity().z, 0.5f);
 }
+
+TEST(Rigidbody, ASleepingBodyFallsWhenItsSupportGoes) {
+    Engine engine;
+    GameObject* shelf = engine.CreateObject("Shelf");
+    shelf->AddComponent<BoxCollider>()->size = Vector3(4, 0.2f, 4);
+    Rigidbody* ball = Ball(engine, Vector3(0, 0.6f, 0));
+    Step(engine, 300);  // long enough to fall asleep
+    EXPECT_NEAR(ball->position().y, 0.6f, 0.01f);
+    shelf->SetActive(false);
+    Step(engine, 50);
+    EXPECT_LT(ball->position().y, -2);
+}
