@@ -28,6 +28,7 @@
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/Skidmarks.h"
+#include "platform/render/UiPainter.h"
 
 namespace {
 RenderSystem* gCurrent = nullptr;
@@ -116,6 +117,7 @@ struct RenderSystem::Impl {
     bool ok = false;
     ShaderLibrary shaders;
     std::unique_ptr<GpuCache> gpu;
+    UiPainter ui;
     RenderTarget scene, post, bloomA, bloomB;
     std::unordered_map<const ShadowProjector*, RenderTarget> silhouettes;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
@@ -699,6 +701,7 @@ void RenderSystem::Shutdown() {
         for (auto& [p, rt] : m.silhouettes) rt.Release();
         m.silhouettes.clear();
         m.particleMeshes.clear();
+        m.ui.Release();
         m.shaders.Clear();
         glDeleteVertexArrays(1, &m.emptyVao);
         m.gpu.reset();
@@ -727,6 +730,8 @@ void RenderSystem::RenderFrame() {
     Impl& m = *impl_;
     if (!m.ok) return;
     m.stats = {};
+    glEnable(GL_CULL_FACE);
+    m.cullEnabled = true;
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
         if (c->gameObject()->activeInHierarchy()) cams.push_back(c);
@@ -773,6 +778,7 @@ void RenderSystem::RenderFrame() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.ResetState();
+    m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH);
     for (size_t i = 0; i < overlayPainters.size(); ++i) overlayPainters[i](*this);
     glBindVertexArray(0);
 }

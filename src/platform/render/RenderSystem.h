@@ -6,7 +6,8 @@
 // One frame: cameras with a target texture first, then screen cameras, each in `depth` order.
 // Per camera: clear or sky, opaque renderers sorted by shader, material and mesh (frustum
 // culled by bounds), skid marks, drop shadows projected onto the depth buffer, transparent
-// renderers and particles back to front, then post-processing. The screen UI comes last.
+// renderers and particles back to front, then post-processing. The screen UI (images and
+// texts of the screen-space canvases) comes last, over every camera.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,7 +55,7 @@ public:
     bool ReadTexture(Texture& renderTexture);
 
     const RenderStats& stats() const;
-    /// Extra drawing over the 3D view and under nothing (the screen UI painter hooks in here).
+    /// Extra drawing over everything, the screen UI included (debug read-outs).
     std::vector<std::function<void(RenderSystem&)>> overlayPainters;
 
     struct Impl;

@@ -6,8 +6,18 @@
 #include "platform/Resources.h"
 
 namespace {
+// Content names pictures without folder or extension ("Clothes/suit_blue_flame"); they live in
+// textures/ as PNG files. Full paths ("textures/sky.png") are taken as they are.
+std::string ResolveImage(const std::string& name) {
+    if (Resources::Exists(name)) return name;
+    for (std::string candidate : {name + ".png", "textures/" + name, "textures/" + name + ".png"})
+        if (Resources::Exists(candidate)) return candidate;
+    return name;
+}
+
 const bool loadersRegistered = [] {
-    Resources::RegisterLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
+    Resources::RegisterLoader<Texture>([](const std::string& name) -> std::shared_ptr<Texture> {
+        std::string path = ResolveImage(name);
         std::string full = Resources::PathOf(path);
         int w = 0, h = 0, n = 0;
         if (!stbi_info(full.c_str(), &w, &h, &n)) return nullptr;

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Screen.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -379,6 +380,7 @@ int RunWindowed(const AppOptions& o) {
                 Window::PollEvents();
                 HandleWindowKeys(*renderer);
                 renderer->SetScreenSize(Window::width(), Window::height());
+                Screen::SetResolution(Window::width(), Window::height());
                 float dt = std::chrono::duration<float>(start - last).count();
                 last = start;
                 engine.Frame(frames == 0 ? 0.0f : dt);

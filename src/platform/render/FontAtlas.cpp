@@ -1,0 +1,146 @@
+#include "platform/render/FontAtlas.h"
+
+#include <epoxy/gl.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+int AtlasSizeFor(int pixelHeight) {
+    if (pixelHeight <= 20) return 256;
+    if (pixelHeight <= 44) return 512;
+    if (pixelHeight <= 96) return 1024;
+    return 2048;
+}
+
+// The characters the game's texts use: Latin-1 and a few typographic marks.
+const std::vector<std::pair<int, int>> kRanges = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 3},
+                                                  {0x201C, 3}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}};
+}  // namespace
+
+uint32_t NextCodepoint(const std::string& s, size_t& i) {
+    auto byte = [&](size_t k) { return k < s.size() ? uint8_t(s[k]) : uint8_t(0); };
+    uint8_t c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) {
+        ++i;
+        return '?';
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t b = byte(i + size_t(k));
+        if ((b & 0xC0) != 0x80) {
+            i += size_t(k);
+            return '?';
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    return cp;
+}
+
+FontAtlas::~FontAtlas() {
+    if (texture) glDeleteTextures(1, &texture);
+}
+
+bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, int px) {
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return false;
+    pixelHeight = px;
+    width = height = AtlasSizeFor(px);
+    coverage.assign(size_t(width) * size_t(height), 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data(), width, height, 0, 1, nullptr)) return false;
+    stbtt_PackSetOversampling(&pack, px < 24 ? 2 : 1, 1);
+    for (auto [first, count] : kRanges) {
+        std::vector<stbtt_packedchar> chars(static_cast<size_t>(count));
+        if (!stbtt_PackFontRange(&pack, ttf.data(), 0, float(px), first, count, chars.data())) continue;
+        for (int k = 0; k < count; ++k) {
+            const stbtt_packedchar& c = chars[size_t(k)];
+            Glyph g;
+            g.x0 = c.xoff;
+            g.x1 = c.xoff2;
+            g.y0 = -c.yoff2;  // stb measures y downwards from the baseline
+            g.y1 = -c.yoff;
+            g.u0 = float(c.x0) / float(width);
+            g.u1 = float(c.x1) / float(width);
+            g.v0 = float(c.y1) / float(height);  // bottom of the glyph in the bitmap
+            g.v1 = float(c.y0) / float(height);
+            g.advance = c.xadvance;
+            glyphs_[uint32_t(first + k)] = g;
+        }
+    }
+    stbtt_PackEnd(&pack);
+    int a = 0, d = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &a, &d, &gap);
+    float scale = stbtt_ScaleForPixelHeight(&info, float(px));
+    ascent = float(a) * scale;
+    descent = float(d) * scale;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Bitmap row 0 goes to t = 0, so v above counts rows from the top of the bitmap.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+const Glyph* FontAtlas::Find(uint32_t cp) const {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return &it->second;
+    it = glyphs_.find('?');
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+const std::vector<uint8_t>* FontLibrary::FileFor(const std::string& font, bool bold) {
+    std::string key = (font.empty() ? "DejaVuSans" : font) + (bold ? "-Bold" : "");
+    if (auto it = files_.find(key); it != files_.end()) return it->second.empty() ? nullptr : &it->second;
+    // The content folder first, then the system's DejaVu fonts.
+    std::vector<uint8_t> data;
+    for (const std::string& path :
+         {Resources::PathOf("fonts/" + key + ".ttf"), std::string(kSystemFonts) + key + ".ttf",
+          std::string(kSystemFonts) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")}) {
+        data = ReadFile(path);
+        if (!data.empty()) break;
+    }
+    if (data.empty()) Log("font not found: " + key);
+    auto& stored = files_[key] = std::move(data);
+    return stored.empty() ? nullptr : &stored;
+}
+
+FontAtlas* FontLibrary::Get(const std::string& font, bool bold, int px) {
+    px = std::clamp(px, 4, 200);
+    auto key = std::make_tuple(font, bold, px);
+    if (auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
+    auto atlas = std::make_unique<FontAtlas>();
+    const std::vector<uint8_t>* file = FileFor(font, bold);
+    if (!file || !atlas->Bake(*file, px)) {
+        atlases_[key] = nullptr;
+        return nullptr;
+    }
+    FontAtlas* raw = atlas.get();
+    atlases_[key] = std::move(atlas);
+    return raw;
+}
+
+void FontLibrary::Clear() {
+    atlases_.clear();
+    files_.clear();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Renderer-internal: draws the screen UI (images and texts of the screen-space canvases, in the UI
+// layer's drawing order) over the 3D view, batched by texture and clip rectangle.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Mathf.h"
+#include "platform/render/FontAtlas.h"
+
+class GpuCache;
+class ShaderLibrary;
+class Image;
+class Text;
+class Graphic;
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+};
+
+class UiPainter {
+public:
+    ~UiPainter();
+    /// Draws onto the bound framebuffer of `width` x `height` pixels.
+    void Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height);
+    void Release();
+    FontLibrary& fonts() { return fonts_; }
+
+    // Geometry builders (public for tests): append triangles in screen units.
+    void EmitImage(const Image& image, GpuCache& gpu);
+    void EmitText(const Text& text);
+    const std::vector<UiVertex>& pending() const { return vertices_; }
+
+private:
+    struct Clip {
+        bool on = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Clip&) const = default;
+    };
+    void Flush();
+    void Use(uint32_t texture, bool alphaOnly, const Clip& clip);
+    Clip ClipOf(const Graphic& g) const;
+
+    FontLibrary fonts_;
+    std::vector<UiVertex> vertices_;
+    uint32_t vao_ = 0, vbo_ = 0;
+    size_t capacity_ = 0;
+    uint32_t texture_ = 0, white_ = 0;
+    bool alphaOnly_ = false;
+    Clip clip_;
+    int program_ = 0;
+    int alphaOnlyLoc_ = -1;
+    float pixelScaleX_ = 1, pixelScaleY_ = 1;  // render pixels per screen unit
+    int height_ = 0;
+};
