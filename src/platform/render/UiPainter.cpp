@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -152,7 +153,7 @@ void UiPainter::Release() {
     fonts_.Clear();
 }
 
-void UiPainter::EmitImage(const Image& img, GpuCache& gpu) {
+void UiPainter::EmitImage(const Image& img, GpuCache* gpu) {
     const RectTransform* rt = img.rectTransform();
     if (!rt) return;
     Color c = img.DrawColor();
@@ -162,8 +163,8 @@ void UiPainter::EmitImage(const Image& img, GpuCache& gpu) {
     UvRect uv;
     uint32_t tex = 0;
     Vector2 spriteSize(1, 1);
-    if (sprite && sprite->texture) {
-        tex = gpu.Texture(*sprite->texture);
+    if (sprite && sprite->texture && gpu) {
+        tex = gpu->Texture(*sprite->texture);
         float tw = float(std::max(1, sprite->texture->width)),
               th = float(std::max(1, sprite->texture->height));
         Vector4 r = sprite->rect;
@@ -227,6 +228,16 @@ void UiPainter::EmitImage(const Image& img, GpuCache& gpu) {
             Quad(vertices_, f, 0, 0, 1, 1, uv, 0, 0, 1, 1, c);
             break;
     }
+}
+
+void UiPainter::EmitRawImage(const RawImage& img, GpuCache& gpu) {
+    const RectTransform* rt = img.rectTransform();
+    Color c = img.DrawColor();
+    if (!rt || c.a <= 0.001f) return;
+    uint32_t tex = img.texture ? gpu.Texture(*img.texture.get()) : 0;
+    Use(tex ? tex : white_, false, ClipOf(img));
+    Vector4 r = img.uvRect;
+    Quad(vertices_, FrameOf(*rt), 0, 0, 1, 1, UvRect{r.x, r.y, r.x + r.z, r.y + r.w}, 0, 0, 1, 1, c);
 }
 
 void UiPainter::EmitText(const Text& text) {
@@ -335,26 +346,9 @@ void UiPainter::EmitText(const Text& text) {
 }
 
 UiPainter::Clip UiPainter::ClipOf(const Graphic& g) const {
-    Clip clip;
-    for (const Transform* t = g.transform(); t; t = t->parent()) {
-        const RectMask2D* mask = t->gameObject()->GetComponent<RectMask2D>();
-        const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
-        if (!mask || !mask->isActiveAndEnabled() || !rt) continue;
-        auto c = rt->GetWorldCorners();
-        float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-              x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-        float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-              y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-        if (!clip.on) {
-            clip = {true, x0, y0, x1, y1};
-        } else {
-            clip.x0 = std::max(clip.x0, x0);
-            clip.y0 = std::max(clip.y0, y0);
-            clip.x1 = std::min(clip.x1, x1);
-            clip.y1 = std::min(clip.y1, y1);
-        }
-    }
-    return clip;
+    Rect box;
+    if (!RectMask2D::ScreenClipFor(g.gameObject(), box)) return {};
+    return {true, box.x, box.y, box.x + std::max(0.0f, box.width), box.y + std::max(0.0f, box.height)};
 }
 
 void UiPainter::Use(uint32_t texture, bool alphaOnly, const Clip& clip) {
@@ -433,7 +427,9 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
     alphaOnly_ = false;
     for (Graphic* g : graphics) {
         if (auto* img = dynamic_cast<Image*>(g))
-            EmitImage(*img, gpu);
+            EmitImage(*img, &gpu);
+        else if (auto* raw = dynamic_cast<RawImage*>(g))
+            EmitRawImage(*raw, gpu);
         else if (auto* txt = dynamic_cast<Text*>(g))
             EmitText(*txt);
     }

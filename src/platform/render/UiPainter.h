@@ -10,6 +10,7 @@
 class GpuCache;
 class ShaderLibrary;
 class Image;
+class RawImage;
 class Text;
 class Graphic;
 
@@ -27,7 +28,8 @@ public:
     FontLibrary& fonts() { return fonts_; }
 
     // Geometry builders (public for tests): append triangles in screen units.
-    void EmitImage(const Image& image, GpuCache& gpu);
+    void EmitImage(const Image& image, GpuCache* gpu);
+    void EmitRawImage(const RawImage& image, GpuCache& gpu);
     void EmitText(const Text& text);
     const std::vector<UiVertex>& pending() const { return vertices_; }
 

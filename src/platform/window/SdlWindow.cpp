@@ -14,9 +14,9 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/Screen.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -381,6 +381,8 @@ int RunWindowed(const AppOptions& o) {
                 HandleWindowKeys(*renderer);
                 renderer->SetScreenSize(Window::width(), Window::height());
                 Screen::SetResolution(Window::width(), Window::height());
+                Screen::sleepTimeout == SleepTimeout::NeverSleep ? SDL_DisableScreenSaver()
+                                                                 : SDL_EnableScreenSaver();
                 float dt = std::chrono::duration<float>(start - last).count();
                 last = start;
                 engine.Frame(frames == 0 ? 0.0f : dt);
