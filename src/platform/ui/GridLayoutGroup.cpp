@@ -69,3 +69,8 @@ void GridLayoutGroup::Rebuild() {
                    start.y + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
+
+void GridLayoutGroup::AppendSettings(std::vector<double>& out) const {
+    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, double(startAxis),
+                           double(constraint), double(constraintCount)});
+}

@@ -25,6 +25,9 @@ public:
                                          field("constraintCount", &GridLayoutGroup::constraintCount)});
     }
 
+protected:
+    void AppendSettings(std::vector<double>& out) const override;
+
 private:
     /// Columns and rows for `count` children.
     void GridShape(int count, int& columns, int& rows) const;

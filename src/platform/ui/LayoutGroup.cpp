@@ -16,6 +16,33 @@ void LayoutGroup::OnDisable() {
     if (UISystem* ui = UISystem::Find()) ui->RemoveLayoutGroup(this);
 }
 
+std::vector<double> LayoutGroup::Signature() const {
+    std::vector<double> out;
+    if (const RectTransform* rt = GetComponent<RectTransform>()) {
+        Vector2 size = rt->size();
+        out.insert(out.end(), {size.x, size.y});
+    }
+    out.insert(out.end(), {double(padding.left), double(padding.right), double(padding.top),
+                           double(padding.bottom), double(childAlignment)});
+    if (const ContentSizeFitter* fit = GetComponent<ContentSizeFitter>(); fit && fit->enabled())
+        out.insert(out.end(), {double(fit->horizontalFit), double(fit->verticalFit)});
+    AppendSettings(out);
+    for (const RectTransform* c : LayoutChildren()) {
+        auto id = c->gameObject()->GetInstanceID();
+        Vector2 pivot = c->pivot();
+        out.insert(out.end(), {double(id >> 32), double(id & 0xffffffffu), ChildSize(c, 0), ChildSize(c, 1),
+                               pivot.x, pivot.y});
+    }
+    return out;
+}
+
+void LayoutGroup::RebuildIfChanged() {
+    std::vector<double> now = Signature();
+    if (now == lastSignature_) return;
+    Rebuild();
+    lastSignature_ = Signature();
+}
+
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* child : transform()->children()) {
@@ -57,6 +84,12 @@ void LayoutGroup::FitOwnSize() const {
     Vector2 preferred = PreferredSize();
     if (fit->horizontalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(0, preferred.x);
     if (fit->verticalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(1, preferred.y);
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<double>& out) const {
+    out.insert(out.end(),
+               {spacing, double(childForceExpandWidth), double(childForceExpandHeight),
+                double(childControlWidth), double(childControlHeight), double(reverseArrangement)});
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Base of the layout groups: they place the active children that have a rectangle, in sibling
-// order, inside their own rectangle less the padding. Groups run in the layout pass of every frame
-// (parents before children) and on Canvas::ForceUpdateCanvases / LayoutRebuilder.
+// order, inside their own rectangle less the padding. The layout pass of every frame (parents
+// before children, also Canvas::ForceUpdateCanvases) rebuilds a group only when something it
+// depends on changed: its children, their order, activity or size, its own size or settings. A
+// child moved by code or a tween therefore keeps its place until then. LayoutRebuilder forces it.
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +27,8 @@ public:
 
     /// Places the children now.
     virtual void Rebuild() = 0;
+    /// Rebuild() when the layout's inputs changed since the last rebuild.
+    void RebuildIfChanged();
     /// Padding plus the children's sizes (and spacing) along each axis.
     virtual Vector2 PreferredSize() const = 0;
 
@@ -37,6 +41,8 @@ public:
     }
 
 protected:
+    /// Adds the subclass's settings to the change check.
+    virtual void AppendSettings(std::vector<double>& out) const = 0;
     std::vector<RectTransform*> LayoutChildren() const;
     /// The child's size along an axis as the layout sees it.
     static float ChildSize(const RectTransform* child, int axis);
@@ -46,6 +52,10 @@ protected:
     void PlaceChild(RectTransform* child, float x, float y, float width, float height) const;
     /// Applies a ContentSizeFitter on this object, if any.
     void FitOwnSize() const;
+
+private:
+    std::vector<double> Signature() const;
+    std::vector<double> lastSignature_;
 };
 
 /// Linear layout along one axis (0 = horizontal, 1 = vertical).
@@ -71,6 +81,7 @@ public:
     }
 
 protected:
+    void AppendSettings(std::vector<double>& out) const override;
     void Arrange(int axis);
     Vector2 PreferredAlong(int axis) const;
 };

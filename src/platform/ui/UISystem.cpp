@@ -96,7 +96,7 @@ void UISystem::RunLayout() {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const LayoutGroup* a, const LayoutGroup* b) { return Depth(a) < Depth(b); });
     for (LayoutGroup* g : groups)
-        if (g->isActiveAndEnabled()) g->Rebuild();
+        if (g->isActiveAndEnabled()) g->RebuildIfChanged();
     // Every rectangle writes its Transform, so code reading positions sees the current layout.
     std::vector<Canvas*> canvases = canvases_;
     for (Canvas* c : canvases)

@@ -1,7 +1,7 @@
 #pragma once
 // The world's screen UI: the enabled canvases, the layout pass and pointer events. Each frame,
-// after every component Update: layout groups arrange their children, every rectangle is applied
-// to its Transform, then pointer input is delivered (EventSystem.h).
+// after every component Update: layout groups whose inputs changed arrange their children, every
+// rectangle is applied to its Transform, then pointer input is delivered (EventSystem.h).
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,7 @@ public:
     /// Enabled graphics of active screen-space canvases in drawing order (last on top): canvases by
     /// sorting order (then enabling order), objects by hierarchy order within a canvas.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
-    /// Runs every layout group and applies every rectangle now.
+    /// Runs the layout groups whose inputs changed and applies every rectangle now.
     void RunLayout();
     EventSystem& events() { return *events_; }
 

@@ -196,3 +196,22 @@ TEST_F(RectTransformTest, MasksGiveTheRendererTheirScreenClip) {
     EXPECT_EQ(clip.min(), Vector2(250, 200));
     EXPECT_EQ(clip.max(), Vector2(500, 400));
 }
+
+TEST_F(RectTransformTest, LaidOutChildMovedByCodeStaysUntilTheLayoutChanges) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* row = MakeRect(canvas, "row", {0, 0}, {0, 0}, {500, 500}, {1000, 100}, {0, 0});
+    row->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
+    RectTransform* a = MakeRect(row->gameObject(), "a", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* b = MakeRect(row->gameObject(), "b", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    engine.Frame(0.02f);
+    Vector2 placed = b->anchoredPosition();
+    // An entrance animation slides the tile; the layout leaves it alone.
+    b->transform()->SetLocalPosition(b->transform()->localPosition() + Vector3(0, -40, 0));
+    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(b->anchoredPosition(), placed + Vector2(0, -40));
+    // A new sibling order is a layout change: both tiles are placed again.
+    b->transform()->SetAsFirstSibling();
+    engine.Frame(0.02f);
+    EXPECT_EQ(b->anchoredPosition(), Vector2(50, -50));
+    EXPECT_EQ(a->anchoredPosition(), Vector2(160, -50));
+}
