@@ -2,9 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
 
+#include "bike/MotocrossController.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -59,9 +64,68 @@ void StoreFinishData(MotocrossRaceManager* m) {
         m->SetFinishData();
 }
 
-/// Watches every bike for falls and restarts (the bike work's crash state).
-struct CrashWatch {
-    void Frame(HeadlessRaceResult& out) { (void)out; }
+/// Adds computer riders (copies of the scene's own, under new ids) and grid rows until the
+/// race has room for `riders`. The copies are templates owned by `keep`.
+void ExtendGrid(MotocrossRaceManager* m, int riders, std::vector<std::unique_ptr<GameObject>>& keep) {
+    std::vector<MotocrossUserInfo*> computers;
+    int nextId = 1;
+    for (const auto& r : m->riders)
+        if (r) {
+            nextId = std::max(nextId, r->riderId + 1);
+            if (r->riderId != 0) computers.push_back(r.get());
+        }
+    std::vector<int> ids;
+    for (int id : m->riderIds)
+        if (id != 0) ids.push_back(id);
+    for (size_t k = 0; int(ids.size()) < riders - 1 && !computers.empty(); ++k) {
+        GameObject* copy = Engine::CloneDormant(nullptr, computers[k % computers.size()]->gameObject());
+        auto* info = copy->GetComponent<MotocrossUserInfo>();
+        info->riderId = nextId++;
+        info->userName += " " + std::to_string(info->riderId);
+        m->riders.push_back(info);
+        ids.push_back(info->riderId);
+        keep.emplace_back(copy);
+    }
+    m->riderIds = ids;
+    auto& slots = m->allPositions;
+    if (slots.size() < 4) return;
+    // Rows go on backwards with the spacing of the last two rows.
+    for (size_t i = slots.size(); int(slots.size()) < riders; ++i) {
+        const Transform* back = slots[i - 2].get();
+        const Vector3 step = back->position() - slots[i - 4]->position();
+        GameObject* slot = GameObject::Create(fmt::format("ExtraSlot{}", i));
+        slot->transform()->SetParent(back->parent());
+        slot->transform()->SetPositionAndRotation(back->position() + step, back->rotation());
+        slots.push_back(slot->transform());
+    }
+}
+
+/// Counts falls and restarts from the race's records: a fall when a rider's bike starts falling,
+/// a restart when a fallen rider's record has moved to a fresh bike that is riding.
+class CrashWatch {
+public:
+    void Frame(const MotocrossRaceManager& m, HeadlessRaceResult& out) {
+        for (const auto& r : m.allUserInfo) {
+            const MotocrossUserInfo* info = r.get();
+            const MotocrossController* bike = info ? info->GetComponent<MotocrossController>() : nullptr;
+            if (!bike) continue;
+            const uint64_t id = bike->GetInstanceID();
+            auto fallen = fallenBike_.find(info->riderId);
+            if (fallen == fallenBike_.end()) {
+                if (bike->isFalling) {
+                    fallenBike_[info->riderId] = id;
+                    ++out.crashes;
+                    out.crashedRiders.insert(info->riderId);
+                }
+            } else if (fallen->second != id && !bike->isFalling) {
+                fallenBike_.erase(fallen);
+                ++out.restarts;
+            }
+        }
+    }
+
+private:
+    std::map<int, uint64_t> fallenBike_;  // rider id -> the bike that fell
 };
 }  // namespace
 
@@ -76,6 +140,9 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
         out.error = "no track scene named " + o.scene;
         return out;
     }
+    std::vector<std::unique_ptr<GameObject>> extraTemplates;
+    if (o.extendGrid && MotocrossRaceManager::instance)
+        ExtendGrid(MotocrossRaceManager::instance.get(), o.riders, extraTemplates);
     const float dt = 1.0f / (o.fps > 0 ? o.fps : 60.0f);
     const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(o.laps) + 60;
     bool countdownAsked = false;
@@ -88,7 +155,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
             out.error = o.scene + " has no race manager";
             break;
         }
-        crashes.Frame(out);
+        crashes.Frame(*m, out);
         if (!countdownAsked && m->count > 0 && !m->isReady && !m->isStarted) {
             StartCountdown(m);
             countdownAsked = true;

@@ -16,6 +16,9 @@ struct HeadlessRaceOptions {
     float fps = 60;
     /// Game seconds before the race counts as stuck; 0: five minutes per lap plus a minute.
     float timeLimit = 0;
+    /// Load tests: more riders than the scene has templates and grid slots. Computer riders are
+    /// copied from the scene's templates under new ids, and grid rows are added behind the last.
+    bool extendGrid = false;
 };
 
 struct HeadlessRaceResult {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bike/MotocrossController.h"
 #include "cameras/FollowOffset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -11,9 +12,13 @@
 #include "platform/spline/BezierSpline.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
+#include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypoint.h"
+#include "routing/MotocrossWaypointTracker.h"
 #include "routing/Randomize.h"
 #include "state/RiderPositions.h"
 #include "state/StaticData.h"
+#include "ui/LeantweenEditor.h"
 
 namespace {
 const bool registered = RegisterComponent<MotocrossRaceManager>("MotocrossRaceManager");
@@ -115,7 +120,7 @@ MotocrossUserInfo* MotocrossRaceManager::SpawnRider(int slot) {
         Instantiate(templ->gameObject(), pose->position(), pose->rotation(), riderContainer.get());
     auto* rider = go->GetComponent<MotocrossUserInfo>();
     SpawnShadow(rider, pose);
-    ConfigureBike(rider, slot);
+    ConfigureBike(rider);
     rider->rot = pose->rotation();
     rider->maxLap = maxLap;
     if (rider->riderId == 0) rider->userName = StaticData::Username();
@@ -142,10 +147,25 @@ void MotocrossRaceManager::SpawnSign(MotocrossUserInfo* rider) {
     (void)rider;  // the HUD work's map marker is set up with the rider's id, colour and signScale here
 }
 
-void MotocrossRaceManager::ConfigureBike(MotocrossUserInfo* rider, int slot) {
-    // The bike, route, tracker and computer driver are tuned from the track here (bike work).
-    (void)rider;
-    (void)slot;
+void MotocrossRaceManager::ConfigureBike(MotocrossUserInfo* rider) {
+    GameObject* go = rider->gameObject();
+    const TrackModel* track = StaticData::Instance() ? StaticData::Instance()->track : nullptr;
+    if (auto* ai = go->GetComponent<MotocrossAIController>(); ai && track)
+        ai->SetMinimumSpeed(track->minimumSpeed);
+    if (auto* tracker = go->GetComponent<MotocrossWaypointTracker>()) {
+        tracker->SetUseLine(useLine);
+        tracker->Setup(additionalLength, kTimeChangeCircuit, distanceBackToRoad, isRacingg);
+    }
+    if (auto* bike = go->GetComponent<MotocrossController>(); bike && track) {
+        bike->maxSpeed = track->maxSpeed;
+        bike->maxTorque = rider->riderId == 0 ? track->torquePlayer : track->torqueOpponent;
+    }
+    // The skid-mark renderer goes to the bike's wheel-skid emitter once the effects work adds it.
+    if (auto* route = go->GetComponent<MotocrossWaypoint>()) {
+        route->startWaypoint = startWaypoint.get();
+        route->circuitWaypoint = finalWaypoint.get();
+        route->defaultWaypoint = finalWaypoint.get();
+    }
 }
 
 void MotocrossRaceManager::Ready() {
@@ -169,7 +189,11 @@ void MotocrossRaceManager::Update() {
 
 void MotocrossRaceManager::StartRace() {
     onStart.Invoke();
-    // The start-line animations and every bike's own start come with the UI and bike work.
+    for (const auto& line : startLine)
+        if (line) line->Play(0);
+    for (const auto& r : allUserInfo)
+        if (r)
+            if (auto* bike = r->GetComponent<MotocrossController>()) bike->StartRace();
     riderIds.assign(size_t(count), 0);
     isStarted = true;
 }
@@ -285,7 +309,9 @@ void MotocrossRaceManager::Pause(bool active) {
 }
 
 void MotocrossRaceManager::SetSound() {
-    // Every bike re-reads its sound settings here once the bike's sound work exists.
+    for (const auto& r : allUserInfo)
+        if (r)
+            if (auto* bike = r->GetComponent<MotocrossController>()) bike->SetupSound();
 }
 
 void MotocrossRaceManager::ChangeRider(MotocrossUserInfo* newRider) {

@@ -11,6 +11,7 @@
 #include "platform/UIEvent.h"
 
 class BezierSpline;
+class LeantweenEditor;
 class MotocrossUserInfo;
 struct RiderPositions;
 
@@ -20,16 +21,18 @@ struct RiderPositions;
 class MotocrossRaceManager : public Component {
 public:
     static inline Ref<MotocrossRaceManager> instance;
-    static constexpr float kCountdown = 6;  // seconds from Ready to the start
+    static constexpr float kCountdown = 6;             // seconds from Ready to the start
+    static constexpr float kTimeChangeCircuit = 0.9f;  // share of the lead-in before the circuit
 
-    std::vector<Ref<MotocrossUserInfo>> riders;  // rider templates, looked up by riderId
-    std::vector<Ref<Transform>> allPositions;    // grid slots, first slot first
-    std::vector<Ref<Transform>> spawnPositions;  // put-back points after a wall hit
-    Ref<BezierSpline> startWaypoint;             // spline from the grid onto the circuit
-    Ref<BezierSpline> finalWaypoint;             // the circuit spline
-    Ref<GameObject> shadow;                      // template spawned for every rider
-    Ref<GameObject> sign;                        // map marker template
-    Ref<GameObject> uiTemplate;                  // the race HUD
+    std::vector<Ref<MotocrossUserInfo>> riders;   // rider templates, looked up by riderId
+    std::vector<Ref<LeantweenEditor>> startLine;  // played when the race starts
+    std::vector<Ref<Transform>> allPositions;     // grid slots, first slot first
+    std::vector<Ref<Transform>> spawnPositions;   // put-back points after a wall hit
+    Ref<BezierSpline> startWaypoint;              // spline from the grid onto the circuit
+    Ref<BezierSpline> finalWaypoint;              // the circuit spline
+    Ref<GameObject> shadow;                       // template spawned for every rider
+    Ref<GameObject> sign;                         // map marker template
+    Ref<GameObject> uiTemplate;                   // the race HUD
     bool useLine = false;
     float signScale = 30;
     float distanceBackToRoad = 15;
@@ -91,6 +94,7 @@ public:
 
     static constexpr auto fields() {
         return std::tuple{field("riders", &MotocrossRaceManager::riders),
+                          field("startLine", &MotocrossRaceManager::startLine),
                           field("allPositions", &MotocrossRaceManager::allPositions),
                           field("spawnPositions", &MotocrossRaceManager::spawnPositions),
                           field("startWaypoint", &MotocrossRaceManager::startWaypoint),
@@ -128,5 +132,5 @@ private:
     MotocrossUserInfo* SpawnRider(int slot);
     void SpawnShadow(MotocrossUserInfo* rider, const Transform* slot);
     void SpawnSign(MotocrossUserInfo* rider);
-    void ConfigureBike(MotocrossUserInfo* rider, int slot);
+    void ConfigureBike(MotocrossUserInfo* rider);
 };
