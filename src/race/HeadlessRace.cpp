@@ -81,7 +81,7 @@ void ExtendGrid(MotocrossRaceManager* m, int riders, std::vector<std::unique_ptr
         GameObject* copy = Engine::CloneDormant(nullptr, computers[k % computers.size()]->gameObject());
         auto* info = copy->GetComponent<MotocrossUserInfo>();
         info->riderId = nextId++;
-        info->userName += " " + std::to_string(info->riderId);
+        info->userName = fmt::format("{} {}", info->userName, info->riderId);
         m->riders.push_back(info);
         ids.push_back(info->riderId);
         keep.emplace_back(copy);
