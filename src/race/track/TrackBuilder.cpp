@@ -1,0 +1,404 @@
+#include "race/track/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cameras/CameraController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/spline/BezierPoint.h"
+#include "platform/spline/BezierSpline.h"
+#include "platform/render/Camera.h"
+#include "race/track/TrackLayout.h"
+#include "routing/DontRemover.h"
+#include "state/TrackProperties.h"
+
+namespace {
+const bool registered = RegisterComponent<TrackBuilder>("TrackBuilder");
+
+constexpr float kTextureMetres = 8;  // road and ground textures repeat every 8 m
+
+GameObject* NewChild(Transform* parent, const std::string& name, int layer = Layers::Default,
+                     const char* tag = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = layer;
+    if (tag) go->tag = tag;
+    go->transform()->SetParent(parent, false);
+    return go;
+}
+
+void AddVisual(GameObject* go, MeshPtr mesh, const std::string& material, const std::string& meshName = "") {
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->meshName = meshName;
+    filter->mesh = std::move(mesh);
+    go->AddComponent<MeshRenderer>()->SetMaterial(material);
+}
+
+/// A built-in shape as a child, posed in its parent's space.
+GameObject* Shape(Transform* parent, const std::string& name, const char* primitive, const std::string& material,
+                  const Vector3& position, const Vector3& scale, int layer, const Vector3& euler = Vec3::zero) {
+    GameObject* go = NewChild(parent, name, layer);
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalEulerAngles(euler);
+    go->transform()->SetLocalScale(scale);
+    AddVisual(go, Primitives::Get(primitive), material, primitive);
+    return go;
+}
+
+/// Adds a component of another module by its registered name, when that module is built in.
+Component* AddIfRegistered(GameObject* go, const char* typeName) {
+    return TypeRegistry::Get().Find(typeName) ? go->AddComponent(typeName) : nullptr;
+}
+
+// Colliders. The physics layer fills these in.
+void AddMeshCollider(GameObject*, const MeshPtr&) {}
+void AddTerrainCollider(GameObject*, const TerrainGrid&) {}
+void AddBoxCollider(GameObject*, const Vector3& /*center*/, const Vector3& /*size*/, bool /*trigger*/) {}
+void AddCapsuleCollider(GameObject*, const Vector3& /*center*/, float /*radius*/, float /*height*/) {}
+void AddBody(GameObject*, float /*mass*/) {}
+
+/// The edges of the rows as a road strip, and the banks that drop from them to the ground.
+struct RoadMeshes {
+    MeshPtr surface, leftBank, rightBank;
+};
+
+RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const std::string& name) {
+    std::vector<std::vector<Vector3>> surface, left, right;
+    std::vector<float> distances;
+    for (const RoadRow& r : rows) {
+        Vector3 l = r.SurfaceAt(-r.halfWidth), rr = r.SurfaceAt(r.halfWidth);
+        // The bank reaches below the ground's surface near the road, so no gap shows.
+        float bottom = r.baseHeight - 0.9f;
+        float outL = std::max(0.5f, (l.y - bottom) * 0.6f), outR = std::max(0.5f, (rr.y - bottom) * 0.6f);
+        Vector3 lb = l - r.right * outL, rb = rr + r.right * outR;
+        lb.y = rb.y = bottom;
+        surface.push_back({l, rr});
+        left.push_back({lb, l});
+        right.push_back({rr, rb});
+        distances.push_back(r.distance);
+    }
+    return {MeshBuilder::Strip(surface, distances, closed, kTextureMetres, name),
+            MeshBuilder::Strip(left, distances, closed, kTextureMetres, name + "BankLeft"),
+            MeshBuilder::Strip(right, distances, closed, kTextureMetres, name + "BankRight")};
+}
+
+void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, const std::string& name,
+             const TrackDescription& d) {
+    RoadMeshes m = MakeRoadMeshes(rows, closed, name);
+    GameObject* road = NewChild(parent, name, Layers::Ground);
+    AddVisual(road, m.surface, d.roadMaterial);
+    AddMeshCollider(road, m.surface);
+    for (auto [bankName, mesh] : {std::pair{"BankLeft", m.leftBank}, std::pair{"BankRight", m.rightBank}}) {
+        GameObject* bank = NewChild(parent, name + bankName, Layers::Terrain);
+        AddVisual(bank, mesh, d.sideMaterial);
+        AddMeshCollider(bank, mesh);
+    }
+}
+
+/// Looks along a horizontal direction.
+Quaternion Facing(const Vector3& forward) { return Quat::LookRotation(forward, Vec3::up); }
+
+}  // namespace
+
+void TrackBuilder::Awake() {
+    layout_ = std::make_shared<TrackLayout>(TrackDescription::Load(description));
+    GameObject* worldObject = NewChild(transform(), "World", Layers::Default, "World");
+    world = worldObject;
+    BuildRoads(worldObject->transform());
+    BuildTerrain(worldObject->transform());
+    BuildFences(worldObject->transform());
+    BuildHalls(worldObject->transform());
+    BuildProps(worldObject->transform());
+    BuildStartAndFinish(worldObject->transform());
+    BuildRaceObjects();
+    ShareWithScene();
+}
+
+void TrackBuilder::BuildRoads(Transform* parent) {
+    const TrackLayout& L = *layout_;
+    AddRoad(parent, L.circuitRows, true, "Road", L.description());
+    // The lead-in's road ends where it lies wholly on the circuit's.
+    std::vector<RoadRow> leadIn;
+    for (const RoadRow& r : L.leadInRows) {
+        if (!r.meshed && leadIn.size() > 1) break;
+        leadIn.push_back(r);
+    }
+    AddRoad(parent, leadIn, false, "LeadInRoad", L.description());
+}
+
+void TrackBuilder::BuildTerrain(Transform* parent) {
+    const TerrainGrid& g = layout_->terrain;
+    GameObject* terrain = NewChild(parent, "Terrain", Layers::Terrain);
+    terrain->transform()->SetLocalPosition(g.origin);
+    AddVisual(terrain, MeshBuilder::HeightGrid(Vec3::zero, g.cell, g.columns, g.rows, g.heights, kTextureMetres, "Terrain"),
+              layout_->description().terrainMaterial);
+    AddTerrainCollider(terrain, g);
+}
+
+void TrackBuilder::BuildFences(Transform* parent) {
+    // Solid fences just inside the ground's edge; a thick trigger on their inner side puts a bike
+    // that reaches them back on the track.
+    const TerrainGrid& g = layout_->terrain;
+    const std::string& material = layout_->description().wallMaterial;
+    GameObject* fences = NewChild(parent, "Fences");
+    Vector3 lo = g.origin + Vector3(1, 0, 1), hi = g.origin + g.size() - Vector3(1, 0, 1);
+    struct Side {
+        Vector3 from, to, inward;
+    } sides[] = {{{lo.x, 0, lo.z}, {hi.x, 0, lo.z}, {0, 0, 1}},
+                 {{hi.x, 0, lo.z}, {hi.x, 0, hi.z}, {-1, 0, 0}},
+                 {{hi.x, 0, hi.z}, {lo.x, 0, hi.z}, {0, 0, -1}},
+                 {{lo.x, 0, hi.z}, {lo.x, 0, lo.z}, {1, 0, 0}}};
+    int index = 0;
+    for (const Side& side : sides) {
+        float length = Vec3::Distance(side.from, side.to);
+        int pieces = std::max(1, int(std::ceil(length / 20)));
+        for (int i = 0; i < pieces; ++i) {
+            Vector3 a = Vec3::LerpUnclamped(side.from, side.to, float(i) / float(pieces));
+            Vector3 b = Vec3::LerpUnclamped(side.from, side.to, float(i + 1) / float(pieces));
+            float low = Mathf::Infinity, high = -Mathf::Infinity;
+            for (int k = 0; k <= 4; ++k) {
+                Vector3 p = Vec3::LerpUnclamped(a, b, float(k) / 4) + side.inward * 0.5f;
+                float h = g.HeightAt(p.x, p.z);
+                low = std::min(low, h), high = std::max(high, h);
+            }
+            float bottom = low - 1, top = high + 2.5f, span = Vec3::Distance(a, b);
+            GameObject* fence = NewChild(fences->transform(), "Fence" + std::to_string(index++), Layers::Wall, "Wall");
+            fence->transform()->SetLocalPosition((a + b) * 0.5f + Vec3::up * ((bottom + top) * 0.5f));
+            fence->transform()->SetLocalRotation(Facing(side.inward));
+            Vector3 size(span + 0.4f, top - bottom, 0.4f);
+            Shape(fence->transform(), "Panel", "Cube", material, Vec3::zero, size, Layers::Wall);
+            AddBoxCollider(fence, Vec3::zero, size, false);
+            GameObject* trigger = NewChild(fence->transform(), "WallTrigger", Layers::Wall, "Wall");
+            AddBoxCollider(trigger, Vector3(0, 0, 2.2f), Vector3(span, top - bottom + 2, 4), true);
+            AddIfRegistered(trigger, "WallTrigger");
+        }
+    }
+}
+
+void TrackBuilder::BuildHalls(Transform* parent) {
+    const TrackLayout& L = *layout_;
+    int index = 0;
+    for (const Vector2& stretch : L.hallStretches) {
+        GameObject* hall = NewChild(parent, "Hall" + std::to_string(index++), Layers::Prop);
+        for (float s = stretch.x; s < stretch.y; s += 6) {
+            const RoadRow& r = L.CircuitRowAt(s + 3);
+            GameObject* bay = NewChild(hall->transform(), "Bay", Layers::Prop);
+            bay->transform()->SetLocalPosition(Vector3(r.centre.x, r.baseHeight, r.centre.z));
+            bay->transform()->SetLocalRotation(Facing(r.forward));
+            float wall = r.halfWidth + 1.2f, top = r.centre.y - r.baseHeight + r.halfWidth * std::abs(r.crossSlope) + 7;
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* w = Shape(bay->transform(), "Wall", "Cube", "Hall", Vector3(side * wall, top * 0.5f - 0.5f, 0),
+                                      Vector3(0.6f, top + 1, 6.2f), Layers::Prop);
+                AddBoxCollider(w, Vec3::zero, Vec3::one, false);
+            }
+            GameObject* roof = Shape(bay->transform(), "Roof", "Cube", "Hall", Vector3(0, top + 0.5f, 0),
+                                     Vector3(2 * wall + 0.6f, 0.4f, 6.2f), Layers::Prop);
+            AddBoxCollider(roof, Vec3::zero, Vec3::one, false);
+        }
+    }
+}
+
+void TrackBuilder::BuildProps(Transform* parent) {
+    const TrackLayout& L = *layout_;
+    GameObject* props = NewChild(parent, "Props");
+    for (const PropPlace& p : L.props) {
+        float s = p.scale;
+        switch (p.kind) {
+            case PropPlace::Kind::Tree: {
+                GameObject* tree = NewChild(props->transform(), "Tree", Layers::Prop);
+                tree->transform()->SetLocalPosition(p.position - Vec3::up * 0.2f);
+                tree->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
+                Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
+                      Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
+                Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial, Vector3(0, 5 * s, 0),
+                      Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
+                AddCapsuleCollider(tree, Vector3(0, 2.5f * s, 0), 0.3f * s, 5 * s);
+                break;
+            }
+            case PropPlace::Kind::HayBale: {
+                GameObject* bale = Shape(props->transform(), "HayBale", "Cube", "HayBale", p.position + Vec3::up * 0.45f,
+                                         Vector3(1.4f, 0.9f, 0.9f), Layers::Prop, Vector3(0, p.yaw, 0));
+                AddBoxCollider(bale, Vec3::zero, Vec3::one, false);
+                AddBody(bale, 30);
+                AddIfRegistered(bale, "Box");  // knocked bales return to their place
+                break;
+            }
+            case PropPlace::Kind::Banner: {
+                GameObject* banner = NewChild(props->transform(), "Banner", Layers::Prop);
+                banner->transform()->SetLocalPosition(p.position);
+                banner->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
+                for (float x : {-2.5f, 2.5f}) {
+                    GameObject* post = Shape(banner->transform(), "Post", "Cube", "Fence", Vector3(x, 1.3f, 0),
+                                             Vector3(0.15f, 2.6f, 0.15f), Layers::Prop);
+                    AddBoxCollider(post, Vec3::zero, Vec3::one, false);
+                }
+                Shape(banner->transform(), "Panel", "Cube", "Banner", Vector3(0, 2.0f, 0), Vector3(5.2f, 1.1f, 0.08f),
+                      Layers::Prop);
+                break;
+            }
+        }
+    }
+}
+
+void TrackBuilder::BuildStartAndFinish(Transform* parent) {
+    const TrackLayout& L = *layout_;
+    // Start gate across the lead-in just ahead of the front row.
+    const RoadRow& gateRow = L.leadInRows[size_t(std::lround(2 + float(L.description().gridRows) * 5 + 8)) - 1];
+    auto arch = [&](const std::string& name, const RoadRow& r, float height, const std::string& material) {
+        GameObject* a = NewChild(parent, name, Layers::Prop);
+        a->transform()->SetLocalPosition(r.centre);
+        a->transform()->SetLocalRotation(Facing(r.forward));
+        float half = r.halfWidth + 1.2f;
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* post = Shape(a->transform(), "Post", "Cube", material, Vector3(side * half, height * 0.5f, 0),
+                                     Vector3(0.4f, height, 0.4f), Layers::Prop);
+            AddBoxCollider(post, Vec3::zero, Vec3::one, false);
+        }
+        Shape(a->transform(), "Beam", "Cube", material, Vector3(0, height, 0), Vector3(2 * half + 0.4f, 0.8f, 0.3f),
+              Layers::Prop);
+    };
+    arch("StartGate", gateRow, 4.5f, "Gate");
+    arch("FinishArch", L.circuitRows[0], 6, "Banner");
+}
+
+BezierSpline* TrackBuilder::BuildSpline(const std::string& name, bool loop, bool leadIn) {
+    const auto& knots = leadIn ? layout_->leadInKnots : layout_->circuitKnots;
+    GameObject* go = NewChild(transform(), name);
+    auto* spline = go->AddComponent<BezierSpline>();
+    spline->loop = loop;
+    for (const TrackKnot& k : knots) {
+        BezierPoint* p = spline->AddEndPoint(k.position);
+        p->SetPrecedingControlPointPosition(k.preceding);
+        p->SetFollowingControlPointPosition(k.following);
+        if (k.keepExact) p->gameObject()->AddComponent<DontRemover>();
+    }
+    return spline;
+}
+
+void TrackBuilder::BuildRaceObjects() {
+    const TrackLayout& L = *layout_;
+    finalWaypoint = BuildSpline("Circuit", true, false);
+    startWaypoint = BuildSpline("StartWaypoint", false, true);
+
+    GameObject* grid = NewChild(transform(), "Grid");
+    for (size_t i = 0; i < L.gridSlots.size(); ++i) {
+        GameObject* slot = NewChild(grid->transform(), "Slot" + std::to_string(i));
+        slot->transform()->SetPositionAndRotation(L.gridSlots[i].position, L.gridSlots[i].rotation);
+        allPositions.push_back(slot->transform());
+    }
+    GameObject* spawns = NewChild(transform(), "SpawnPositions");
+    for (size_t i = 0; i < L.spawnPoints.size(); ++i) {
+        GameObject* p = NewChild(spawns->transform(), "Spawn" + std::to_string(i));
+        p->transform()->SetPositionAndRotation(L.spawnPoints[i].position, L.spawnPoints[i].rotation);
+        spawnPositions.push_back(p->transform());
+    }
+
+    // The finish flag beside the line, on the side away from the lead-in.
+    const RoadRow& line = L.circuitRows[0];
+    float side = -float(L.description().leadInSide);
+    GameObject* flagObject = NewChild(transform(), "Flag", Layers::Default, "Flag");
+    flagObject->transform()->SetPositionAndRotation(line.SurfaceAt(side * (line.halfWidth + 3)), Facing(line.forward));
+    Shape(flagObject->transform(), "Pole", "Cylinder", "Fence", Vector3(0, 2.5f, 0), Vector3(0.15f, 2.5f, 0.15f),
+          Layers::Default);
+    Shape(flagObject->transform(), "Cloth", "Cube", "Flag", Vector3(0, 4.4f, 0.8f), Vector3(0.05f, 1.0f, 1.6f),
+          Layers::Default);
+    flag = flagObject;
+
+    // Back-to-route arrow: child 0 the arrow, child 1 the digit's parent with the text on its child 0.
+    GameObject* arrowObject = NewChild(transform(), "Arrow", Layers::IgnoreRaycast, "Arrow");
+    Shape(arrowObject->transform(), "Pointer", "Cube", "Arrow", Vec3::zero, Vector3(0.5f, 0.2f, 1.8f),
+          Layers::IgnoreRaycast);
+    GameObject* digit = NewChild(arrowObject->transform(), "Digit", Layers::IgnoreRaycast);
+    digit->transform()->SetLocalPosition(Vector3(0, 1.2f, 0));
+    AddIfRegistered(NewChild(digit->transform(), "Text", Layers::IgnoreRaycast), "TextMesh");
+    arrow = arrowObject;
+
+    GameObject* skid = NewChild(transform(), "Skidmarks");
+    AddIfRegistered(skid, "Skidmarks");
+    skidmarks = skid;
+
+    // Chase camera rig behind the first slot; the camera sits on the rig's first child.
+    GameObject* rig = NewChild(transform(), "CameraRig");
+    rig->transform()->SetPositionAndRotation(L.gridSlots[0].position, L.gridSlots[0].rotation);
+    GameObject* pivot = NewChild(rig->transform(), "Pivot", Layers::Default, "MainCamera");
+    pivot->transform()->SetLocalPosition(Vector3(0, 2.5f, -5.6f));
+    pivot->transform()->SetLocalEulerAngles(Vector3(11, 0, 0));
+    Camera* camera = pivot->AddComponent<Camera>();
+    auto* chase = rig->AddComponent<CameraController>();
+    chase->pivot = pivot->transform();
+    trackCamera = rig;
+
+    riderContainer = NewChild(transform(), "Riders")->transform();
+    shadowContainer = NewChild(transform(), "Shadows")->transform();
+    signContainer = NewChild(transform(), "Signs")->transform();
+
+    auto* properties = NewChild(transform(), "TrackProperties")->AddComponent<TrackProperties>();
+    properties->shadowContainer = shadowContainer;
+    properties->cam = camera;
+
+    // Hall stretches in the route's own measure (segment-uniform parameter times its length),
+    // where the chase camera stays lower.
+    float routeLength = finalWaypoint->Length();
+    for (const Vector2& h : L.hallStretches) {
+        hallDistances.push_back(h / L.stats.lapLength * routeLength);
+        chase->distances.push_back({hallDistances.back().x, hallDistances.back().y});
+    }
+    chase->useHall = !hallDistances.empty();
+}
+
+void TrackBuilder::ShareWithScene() {
+    std::vector<std::pair<const char*, std::vector<Object*>>> outputs;
+    auto list = [](const std::vector<Ref<Transform>>& refs) {
+        std::vector<Object*> out;
+        for (const auto& r : refs) out.push_back(r.get());
+        return out;
+    };
+    outputs.push_back({"allPositions", list(allPositions)});
+    outputs.push_back({"spawnPositions", list(spawnPositions)});
+    outputs.push_back({"startWaypoint", {startWaypoint.get()}});
+    outputs.push_back({"finalWaypoint", {finalWaypoint.get()}});
+    outputs.push_back({"skidmarks", {skidmarks.get()}});
+    outputs.push_back({"riderContainer", {riderContainer.get()}});
+    outputs.push_back({"shadowContainer", {shadowContainer.get()}});
+    outputs.push_back({"signContainer", {signContainer.get()}});
+
+    // A reference field takes the object itself or its first component of the field's type.
+    auto pick = [](const TypeOps* ref, Object* target) -> Object* {
+        if (!target) return nullptr;
+        if (ref->refAccepts(target)) return target;
+        GameObject* go = dynamic_cast<GameObject*>(target);
+        if (!go) go = static_cast<Component*>(target)->gameObject();
+        if (ref->refAccepts(go)) return go;
+        for (const auto& c : go->components())
+            if (ref->refAccepts(c.get())) return c.get();
+        return nullptr;
+    };
+    for (GameObject* go : Engine::Current()->Objects())
+        for (const auto& c : go->components()) {
+            if (c.get() == this) continue;
+            const ComponentType* type = TypeRegistry::Get().FindFor(c.get());
+            if (!type) continue;
+            for (const FieldInfo& f : type->fields)
+                for (const auto& [name, targets] : outputs) {
+                    if (std::string(f.name) != name) continue;
+                    void* value = f.At(c.get());
+                    if (f.ops->kind == FieldKind::Ref) {
+                        auto* ref = static_cast<RefBase*>(value);
+                        if (!ref->GetObject() && !targets.empty()) ref->SetObject(pick(f.ops, targets[0]));
+                    } else if (f.ops->kind == FieldKind::Vector && f.ops->element->kind == FieldKind::Ref &&
+                               f.ops->seqSize(value) == 0) {
+                        f.ops->seqResize(value, targets.size());
+                        for (size_t i = 0; i < targets.size(); ++i)
+                            static_cast<RefBase*>(f.ops->seqAt(value, i))->SetObject(pick(f.ops->element, targets[i]));
+                    }
+                }
+        }
+}
