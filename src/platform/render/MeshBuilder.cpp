@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-MeshPtr MeshBuilder::Strip(const std::vector<std::vector<Vector3>>& rows, const std::vector<float>& rowDistances,
-                           bool closed, float metresPerV, const std::string& name) {
+MeshPtr MeshBuilder::Strip(const std::vector<std::vector<Vector3>>& rows,
+                           const std::vector<float>& rowDistances, bool closed, float metresPerV,
+                           const std::string& name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     if (rows.size() < 2 || rows[0].size() < 2) return mesh;
@@ -34,7 +35,8 @@ MeshPtr MeshBuilder::Strip(const std::vector<std::vector<Vector3>>& rows, const 
 }
 
 MeshPtr MeshBuilder::HeightGrid(const Vector3& origin, float cell, int columns, int rows,
-                                const std::vector<float>& heights, float metresPerUV, const std::string& name) {
+                                const std::vector<float>& heights, float metresPerUV,
+                                const std::string& name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     if (columns < 2 || rows < 2 || heights.size() < size_t(columns) * size_t(rows)) return mesh;

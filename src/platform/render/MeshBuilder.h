@@ -11,11 +11,13 @@ struct MeshBuilder {
     /// go from its left edge to its right edge and face up). `rowDistances` (metres along the path)
     /// set the texture's v at `metresPerV`; u runs 0..1 across. A closed strip joins the last row
     /// back to the first.
-    static MeshPtr Strip(const std::vector<std::vector<Vector3>>& rows, const std::vector<float>& rowDistances,
-                         bool closed, float metresPerV, const std::string& name = "Strip");
+    static MeshPtr Strip(const std::vector<std::vector<Vector3>>& rows,
+                         const std::vector<float>& rowDistances, bool closed, float metresPerV,
+                         const std::string& name = "Strip");
     /// A grid of heights: `columns` x `rows` samples, row-major with rows along +z and each row
     /// along +x, starting at `origin` with `cell` metres between samples; faces up. Textures
     /// repeat every `metresPerUV` metres. Each cell is split along the diagonal from (x+1, z) to (x, z+1).
     static MeshPtr HeightGrid(const Vector3& origin, float cell, int columns, int rows,
-                              const std::vector<float>& heights, float metresPerUV, const std::string& name = "Grid");
+                              const std::vector<float>& heights, float metresPerUV,
+                              const std::string& name = "Grid");
 };

@@ -10,13 +10,18 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/spline/BezierPoint.h"
 #include "platform/spline/BezierSpline.h"
-#include "platform/render/Camera.h"
 #include "race/track/TrackLayout.h"
 #include "routing/DontRemover.h"
 #include "state/TrackProperties.h"
@@ -43,8 +48,9 @@ void AddVisual(GameObject* go, MeshPtr mesh, const std::string& material, const 
 }
 
 /// A built-in shape as a child, posed in its parent's space.
-GameObject* Shape(Transform* parent, const std::string& name, const char* primitive, const std::string& material,
-                  const Vector3& position, const Vector3& scale, int layer, const Vector3& euler = Vec3::zero) {
+GameObject* Shape(Transform* parent, const std::string& name, const char* primitive,
+                  const std::string& material, const Vector3& position, const Vector3& scale, int layer,
+                  const Vector3& euler = Vec3::zero) {
     GameObject* go = NewChild(parent, name, layer);
     go->transform()->SetLocalPosition(position);
     go->transform()->SetLocalEulerAngles(euler);
@@ -58,12 +64,33 @@ Component* AddIfRegistered(GameObject* go, const char* typeName) {
     return TypeRegistry::Get().Find(typeName) ? go->AddComponent(typeName) : nullptr;
 }
 
-// Colliders. The physics layer fills these in.
-void AddMeshCollider(GameObject*, const MeshPtr&) {}
-void AddTerrainCollider(GameObject*, const TerrainGrid&) {}
-void AddBoxCollider(GameObject*, const Vector3& /*center*/, const Vector3& /*size*/, bool /*trigger*/) {}
-void AddCapsuleCollider(GameObject*, const Vector3& /*center*/, float /*radius*/, float /*height*/) {}
-void AddBody(GameObject*, float /*mass*/) {}
+// Colliders' shapes are read by the physics world at its next step, so fields set after adding
+// them count.
+void AddMeshCollider(GameObject* go) { go->AddComponent<MeshCollider>(); }  // the MeshFilter's mesh
+
+void AddTerrainCollider(GameObject* go, const TerrainGrid& g) {
+    auto* c = go->AddComponent<TerrainCollider>();
+    c->heights = g.heights;
+    c->columns = g.columns;
+    c->rows = g.rows;
+    c->size = g.size();
+}
+
+void AddBoxCollider(GameObject* go, const Vector3& center, const Vector3& size, bool trigger) {
+    auto* c = go->AddComponent<BoxCollider>();
+    c->center = center;
+    c->size = size;
+    c->isTrigger = trigger;
+}
+
+void AddCapsuleCollider(GameObject* go, const Vector3& center, float radius, float height) {
+    auto* c = go->AddComponent<CapsuleCollider>();
+    c->center = center;
+    c->radius = radius;
+    c->height = height;
+}
+
+void AddBody(GameObject* go, float mass) { go->AddComponent<Rigidbody>()->mass = mass; }
 
 /// The edges of the rows as a road strip, and the banks that drop from them to the ground.
 struct RoadMeshes {
@@ -95,11 +122,11 @@ void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, c
     RoadMeshes m = MakeRoadMeshes(rows, closed, name);
     GameObject* road = NewChild(parent, name, Layers::Ground);
     AddVisual(road, m.surface, d.roadMaterial);
-    AddMeshCollider(road, m.surface);
+    AddMeshCollider(road);
     for (auto [bankName, mesh] : {std::pair{"BankLeft", m.leftBank}, std::pair{"BankRight", m.rightBank}}) {
         GameObject* bank = NewChild(parent, name + bankName, Layers::Terrain);
         AddVisual(bank, mesh, d.sideMaterial);
-        AddMeshCollider(bank, mesh);
+        AddMeshCollider(bank);
     }
 }
 
@@ -138,8 +165,10 @@ void TrackBuilder::BuildTerrain(Transform* parent) {
     const TerrainGrid& g = layout_->terrain;
     GameObject* terrain = NewChild(parent, "Terrain", Layers::Terrain);
     terrain->transform()->SetLocalPosition(g.origin);
-    AddVisual(terrain, MeshBuilder::HeightGrid(Vec3::zero, g.cell, g.columns, g.rows, g.heights, kTextureMetres, "Terrain"),
-              layout_->description().terrainMaterial);
+    AddVisual(
+        terrain,
+        MeshBuilder::HeightGrid(Vec3::zero, g.cell, g.columns, g.rows, g.heights, kTextureMetres, "Terrain"),
+        layout_->description().terrainMaterial);
     AddTerrainCollider(terrain, g);
 }
 
@@ -170,7 +199,8 @@ void TrackBuilder::BuildFences(Transform* parent) {
                 low = std::min(low, h), high = std::max(high, h);
             }
             float bottom = low - 1, top = high + 2.5f, span = Vec3::Distance(a, b);
-            GameObject* fence = NewChild(fences->transform(), "Fence" + std::to_string(index++), Layers::Wall, "Wall");
+            GameObject* fence =
+                NewChild(fences->transform(), "Fence" + std::to_string(index++), Layers::Wall, "Wall");
             fence->transform()->SetLocalPosition((a + b) * 0.5f + Vec3::up * ((bottom + top) * 0.5f));
             fence->transform()->SetLocalRotation(Facing(side.inward));
             Vector3 size(span + 0.4f, top - bottom, 0.4f);
@@ -193,9 +223,11 @@ void TrackBuilder::BuildHalls(Transform* parent) {
             GameObject* bay = NewChild(hall->transform(), "Bay", Layers::Prop);
             bay->transform()->SetLocalPosition(Vector3(r.centre.x, r.baseHeight, r.centre.z));
             bay->transform()->SetLocalRotation(Facing(r.forward));
-            float wall = r.halfWidth + 1.2f, top = r.centre.y - r.baseHeight + r.halfWidth * std::abs(r.crossSlope) + 7;
+            float wall = r.halfWidth + 1.2f,
+                  top = r.centre.y - r.baseHeight + r.halfWidth * std::abs(r.crossSlope) + 7;
             for (float side : {-1.0f, 1.0f}) {
-                GameObject* w = Shape(bay->transform(), "Wall", "Cube", "Hall", Vector3(side * wall, top * 0.5f - 0.5f, 0),
+                GameObject* w = Shape(bay->transform(), "Wall", "Cube", "Hall",
+                                      Vector3(side * wall, top * 0.5f - 0.5f, 0),
                                       Vector3(0.6f, top + 1, 6.2f), Layers::Prop);
                 AddBoxCollider(w, Vec3::zero, Vec3::one, false);
             }
@@ -218,14 +250,15 @@ void TrackBuilder::BuildProps(Transform* parent) {
                 tree->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
                 Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
                       Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
-                Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial, Vector3(0, 5 * s, 0),
-                      Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
+                Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial,
+                      Vector3(0, 5 * s, 0), Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
                 AddCapsuleCollider(tree, Vector3(0, 2.5f * s, 0), 0.3f * s, 5 * s);
                 break;
             }
             case PropPlace::Kind::HayBale: {
-                GameObject* bale = Shape(props->transform(), "HayBale", "Cube", "HayBale", p.position + Vec3::up * 0.45f,
-                                         Vector3(1.4f, 0.9f, 0.9f), Layers::Prop, Vector3(0, p.yaw, 0));
+                GameObject* bale =
+                    Shape(props->transform(), "HayBale", "Cube", "HayBale", p.position + Vec3::up * 0.45f,
+                          Vector3(1.4f, 0.9f, 0.9f), Layers::Prop, Vector3(0, p.yaw, 0));
                 AddBoxCollider(bale, Vec3::zero, Vec3::one, false);
                 AddBody(bale, 30);
                 AddIfRegistered(bale, "Box");  // knocked bales return to their place
@@ -236,12 +269,12 @@ void TrackBuilder::BuildProps(Transform* parent) {
                 banner->transform()->SetLocalPosition(p.position);
                 banner->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
                 for (float x : {-2.5f, 2.5f}) {
-                    GameObject* post = Shape(banner->transform(), "Post", "Cube", "Fence", Vector3(x, 1.3f, 0),
-                                             Vector3(0.15f, 2.6f, 0.15f), Layers::Prop);
+                    GameObject* post = Shape(banner->transform(), "Post", "Cube", "Fence",
+                                             Vector3(x, 1.3f, 0), Vector3(0.15f, 2.6f, 0.15f), Layers::Prop);
                     AddBoxCollider(post, Vec3::zero, Vec3::one, false);
                 }
-                Shape(banner->transform(), "Panel", "Cube", "Banner", Vector3(0, 2.0f, 0), Vector3(5.2f, 1.1f, 0.08f),
-                      Layers::Prop);
+                Shape(banner->transform(), "Panel", "Cube", "Banner", Vector3(0, 2.0f, 0),
+                      Vector3(5.2f, 1.1f, 0.08f), Layers::Prop);
                 break;
             }
         }
@@ -251,19 +284,21 @@ void TrackBuilder::BuildProps(Transform* parent) {
 void TrackBuilder::BuildStartAndFinish(Transform* parent) {
     const TrackLayout& L = *layout_;
     // Start gate across the lead-in just ahead of the front row.
-    const RoadRow& gateRow = L.leadInRows[size_t(std::lround(2 + float(L.description().gridRows) * 5 + 8)) - 1];
+    const RoadRow& gateRow =
+        L.leadInRows[size_t(std::lround(2 + float(L.description().gridRows) * 5 + 8)) - 1];
     auto arch = [&](const std::string& name, const RoadRow& r, float height, const std::string& material) {
         GameObject* a = NewChild(parent, name, Layers::Prop);
         a->transform()->SetLocalPosition(r.centre);
         a->transform()->SetLocalRotation(Facing(r.forward));
         float half = r.halfWidth + 1.2f;
         for (float side : {-1.0f, 1.0f}) {
-            GameObject* post = Shape(a->transform(), "Post", "Cube", material, Vector3(side * half, height * 0.5f, 0),
-                                     Vector3(0.4f, height, 0.4f), Layers::Prop);
+            GameObject* post =
+                Shape(a->transform(), "Post", "Cube", material, Vector3(side * half, height * 0.5f, 0),
+                      Vector3(0.4f, height, 0.4f), Layers::Prop);
             AddBoxCollider(post, Vec3::zero, Vec3::one, false);
         }
-        Shape(a->transform(), "Beam", "Cube", material, Vector3(0, height, 0), Vector3(2 * half + 0.4f, 0.8f, 0.3f),
-              Layers::Prop);
+        Shape(a->transform(), "Beam", "Cube", material, Vector3(0, height, 0),
+              Vector3(2 * half + 0.4f, 0.8f, 0.3f), Layers::Prop);
     };
     arch("StartGate", gateRow, 4.5f, "Gate");
     arch("FinishArch", L.circuitRows[0], 6, "Banner");
@@ -305,11 +340,12 @@ void TrackBuilder::BuildRaceObjects() {
     const RoadRow& line = L.circuitRows[0];
     float side = -float(L.description().leadInSide);
     GameObject* flagObject = NewChild(transform(), "Flag", Layers::Default, "Flag");
-    flagObject->transform()->SetPositionAndRotation(line.SurfaceAt(side * (line.halfWidth + 3)), Facing(line.forward));
-    Shape(flagObject->transform(), "Pole", "Cylinder", "Fence", Vector3(0, 2.5f, 0), Vector3(0.15f, 2.5f, 0.15f),
-          Layers::Default);
-    Shape(flagObject->transform(), "Cloth", "Cube", "Flag", Vector3(0, 4.4f, 0.8f), Vector3(0.05f, 1.0f, 1.6f),
-          Layers::Default);
+    flagObject->transform()->SetPositionAndRotation(line.SurfaceAt(side * (line.halfWidth + 3)),
+                                                    Facing(line.forward));
+    Shape(flagObject->transform(), "Pole", "Cylinder", "Fence", Vector3(0, 2.5f, 0),
+          Vector3(0.15f, 2.5f, 0.15f), Layers::Default);
+    Shape(flagObject->transform(), "Cloth", "Cube", "Flag", Vector3(0, 4.4f, 0.8f),
+          Vector3(0.05f, 1.0f, 1.6f), Layers::Default);
     flag = flagObject;
 
     // Back-to-route arrow: child 0 the arrow, child 1 the digit's parent with the text on its child 0.
@@ -397,7 +433,8 @@ void TrackBuilder::ShareWithScene() {
                                f.ops->seqSize(value) == 0) {
                         f.ops->seqResize(value, targets.size());
                         for (size_t i = 0; i < targets.size(); ++i)
-                            static_cast<RefBase*>(f.ops->seqAt(value, i))->SetObject(pick(f.ops->element, targets[i]));
+                            static_cast<RefBase*>(f.ops->seqAt(value, i))
+                                ->SetObject(pick(f.ops->element, targets[i]));
                     }
                 }
         }

@@ -27,8 +27,8 @@ public:
     std::string description;
 
     // Filled by the build.
-    Ref<BezierSpline> finalWaypoint;  // the circuit loop
-    Ref<BezierSpline> startWaypoint;  // the lead-in from the grid onto the circuit
+    Ref<BezierSpline> finalWaypoint;             // the circuit loop
+    Ref<BezierSpline> startWaypoint;             // the lead-in from the grid onto the circuit
     std::vector<Ref<Transform>> allPositions;    // grid slots, first slot first
     std::vector<Ref<Transform>> spawnPositions;  // put-back points around the lap
     Ref<GameObject> world, flag, arrow, skidmarks, trackCamera;

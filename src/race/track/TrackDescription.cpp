@@ -59,7 +59,8 @@ TrackDescription TrackDescription::Load(const std::string& path) {
 
 void TrackDescription::Sanitize() {
     if (points.size() < 3) {
-        Logf("track {}: a circuit needs at least 3 points, got {}; using the fallback oval", name, points.size());
+        Logf("track {}: a circuit needs at least 3 points, got {}; using the fallback oval", name,
+             points.size());
         std::string keep = name;
         *this = Fallback();
         name = keep;
@@ -83,7 +84,8 @@ void TrackDescription::Sanitize() {
     ClampField(props.hayBales, 0, 500, name, "props.hayBales");
     ClampField(props.banners, 0, 100, name, "props.banners");
 
-    std::stable_sort(elevation.begin(), elevation.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
+    std::stable_sort(elevation.begin(), elevation.end(),
+                     [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
     std::vector<TrackFeature> kept;
     for (TrackFeature f : features) {
         if (!KnownFeature(f.type)) {
@@ -96,7 +98,9 @@ void TrackDescription::Sanitize() {
         f.count = std::clamp(f.count, 1, 40);
         kept.push_back(f);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const TrackFeature& a, const TrackFeature& b) { return a.at < b.at; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TrackFeature& a, const TrackFeature& b) { return a.at < b.at; });
     features = kept;
-    std::stable_sort(halls.begin(), halls.end(), [](const TrackHall& a, const TrackHall& b) { return a.start < b.start; });
+    std::stable_sort(halls.begin(), halls.end(),
+                     [](const TrackHall& a, const TrackHall& b) { return a.start < b.start; });
 }

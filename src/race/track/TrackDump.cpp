@@ -31,8 +31,8 @@ void PrintTrack(const std::string& title, const TrackLayout& layout, const Bezie
     std::printf("grid slots: %zu\n", layout.gridSlots.size());
     for (size_t i = 0; i < layout.gridSlots.size(); ++i) {
         const TrackPose& p = layout.gridSlots[i];
-        std::printf("  slot %zu: (%.2f, %.2f, %.2f) heading %.1f deg\n", i, p.position.x, p.position.y, p.position.z,
-                    Quat::EulerAngles(p.rotation).y);
+        std::printf("  slot %zu: (%.2f, %.2f, %.2f) heading %.1f deg\n", i, p.position.x, p.position.y,
+                    p.position.z, Quat::EulerAngles(p.rotation).y);
     }
 }
 
@@ -45,14 +45,16 @@ void WriteMap(const TrackLayout& layout, const std::string& file) {
     float lo = *std::min_element(g.heights.begin(), g.heights.end());
     float hi = *std::max_element(g.heights.begin(), g.heights.end());
     auto put = [&](const Vector3& p, unsigned char r, unsigned char gg, unsigned char b) {
-        int x = int((p.x - g.origin.x) / metresPerPixel), y = h - 1 - int((p.z - g.origin.z) / metresPerPixel);
+        int x = int((p.x - g.origin.x) / metresPerPixel),
+            y = h - 1 - int((p.z - g.origin.z) / metresPerPixel);
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         unsigned char* q = &px[(size_t(y) * size_t(w) + size_t(x)) * 3];
         q[0] = r, q[1] = gg, q[2] = b;
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float wx = g.origin.x + float(x) * metresPerPixel, wz = g.origin.z + float(h - 1 - y) * metresPerPixel;
+            float wx = g.origin.x + float(x) * metresPerPixel,
+                  wz = g.origin.z + float(h - 1 - y) * metresPerPixel;
             auto v = (unsigned char)(40 + 180 * (g.HeightAt(wx, wz) - lo) / std::max(hi - lo, 1e-3f));
             put(Vector3(wx, 0, wz), v, v, v);
         }
@@ -73,7 +75,28 @@ void WriteMap(const TrackLayout& layout, const std::string& file) {
     for (const TrackPose& s : layout.gridSlots) put(s.position, 255, 230, 0);
     for (const TrackPose& s : layout.spawnPoints) put(s.position, 0, 255, 255);
     put(layout.finishLine.position, 255, 255, 255);
-    if (!stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3)) std::fprintf(stderr, "could not write %s\n", file.c_str());
+    if (!stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3))
+        std::fprintf(stderr, "could not write %s\n", file.c_str());
+}
+
+/// Every 20 m of the lap: the turn radius (R right, L left, - straight) and the height features.
+void PrintProfile(const TrackLayout& layout) {
+    const auto& rows = layout.circuitRows;
+    std::printf("lap profile (distance: turn radius, surface height above base, banking)\n");
+    for (size_t i = 0; i < rows.size(); i += 20) {
+        const RoadRow& a = rows[(i + rows.size() - 5) % rows.size()];
+        const RoadRow& b = rows[(i + 5) % rows.size()];
+        float turn = std::atan2(Vec3::Cross(a.forward, b.forward).y, Vec3::Dot(a.forward, b.forward));
+        float radius = std::abs(turn) > 1e-3f ? 10 / std::abs(turn) : 0;
+        const RoadRow& r = rows[i];
+        float bank = std::atan(std::abs(r.crossSlope)) * Mathf::Rad2Deg;
+        if (radius > 0 && radius < 300)
+            std::printf("  %6.0f m: %c%4.0f  h %+.1f  bank %.0f\n", r.distance, turn > 0 ? 'R' : 'L', radius,
+                        r.centre.y - r.baseHeight - std::abs(r.crossSlope) * r.halfWidth, bank);
+        else
+            std::printf("  %6.0f m:    -   h %+.1f  bank %.0f\n", r.distance,
+                        r.centre.y - r.baseHeight - std::abs(r.crossSlope) * r.halfWidth, bank);
+    }
 }
 
 int DumpTrack(const AppOptions& options) {
@@ -81,6 +104,7 @@ int DumpTrack(const AppOptions& options) {
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
         TrackLayout layout(TrackDescription::Load(name));
         PrintTrack(name, layout, nullptr);
+        if (options.Has("--profile")) PrintProfile(layout);
         if (options.Has("--map")) WriteMap(layout, options.Get("--map"));
         return 0;
     }
@@ -104,7 +128,10 @@ const bool registered = [] {
                           "print a track's lap length, road area, jump count and grid slots (a scene name, "
                           "or a description file ending in .json)",
                           DumpTrack});
-    App::RegisterOption("--map", true, "with --dump-track: also write a top-down picture of the track to this PNG");
+    App::RegisterOption("--profile", false,
+                        "with --dump-track: also list turns and heights every 20 m of the lap");
+    App::RegisterOption("--map", true,
+                        "with --dump-track: also write a top-down picture of the track to this PNG");
     return true;
 }();
 

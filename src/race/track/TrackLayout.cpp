@@ -162,12 +162,13 @@ float FeatureProfile(const TrackFeature& f, float x) {
     if (f.type == "jump") {
         // Take-off face steepening to about 18 degrees at the lip, a back side down to a low floor,
         // a short landing face and a long, gentle landing.
+        // A rider who comes up short meets slopes of 30 and 25 degrees, not walls.
         float face = 1.4f * h / std::tan(18 * Mathf::Deg2Rad);
-        float back = 0.75f * h / std::tan(35 * Mathf::Deg2Rad);
-        float landingUp = 0.6f * h / std::tan(35 * Mathf::Deg2Rad);
+        float back = 0.65f * h / std::tan(30 * Mathf::Deg2Rad);
+        float landingUp = 0.5f * h / std::tan(25 * Mathf::Deg2Rad);
         float landing = 0.85f * h / std::tan(8 * Mathf::Deg2Rad);
         float gap = std::max(0.0f, f.length - face - back - landingUp - landing);
-        float floorHeight = 0.25f * h;
+        float floorHeight = 0.35f * h;
         if (x < face) return h * std::pow(x / face, 1.4f);
         x -= face;
         if (x < back) return h + (floorHeight - h) * (x / back);
@@ -198,9 +199,10 @@ float FeatureProfile(const TrackFeature& f, float x) {
 float MinimumLength(const TrackFeature& f) {
     float h = f.height;
     if (f.type == "jump")
-        return 1.4f * h / std::tan(18 * Mathf::Deg2Rad) + 1.35f * h / std::tan(35 * Mathf::Deg2Rad) +
-               0.85f * h / std::tan(8 * Mathf::Deg2Rad) + 2;
-    if (f.type == "tabletop") return 1.4f * h / std::tan(16 * Mathf::Deg2Rad) + h / std::tan(9 * Mathf::Deg2Rad) + 4;
+        return 1.4f * h / std::tan(18 * Mathf::Deg2Rad) + 0.65f * h / std::tan(30 * Mathf::Deg2Rad) +
+               0.5f * h / std::tan(25 * Mathf::Deg2Rad) + 0.85f * h / std::tan(8 * Mathf::Deg2Rad) + 2;
+    if (f.type == "tabletop")
+        return 1.4f * h / std::tan(16 * Mathf::Deg2Rad) + h / std::tan(9 * Mathf::Deg2Rad) + 4;
     if (f.type == "whoops") return float(std::max(f.count, 1)) * 3.0f;
     return 10;
 }
@@ -218,7 +220,8 @@ float TerrainGrid::HeightAt(float x, float z) const {
     auto h = [&](int cc, int rr) { return heights[size_t(rr * columns + cc)]; };
     // Same split of each cell as the render mesh and the heightfield: along the diagonal.
     if (u + v <= 1) return h(c, r) + (h(c + 1, r) - h(c, r)) * u + (h(c, r + 1) - h(c, r)) * v;
-    return h(c + 1, r + 1) + (h(c, r + 1) - h(c + 1, r + 1)) * (1 - u) + (h(c + 1, r) - h(c + 1, r + 1)) * (1 - v);
+    return h(c + 1, r + 1) + (h(c, r + 1) - h(c + 1, r + 1)) * (1 - u) +
+           (h(c + 1, r) - h(c + 1, r + 1)) * (1 - v);
 }
 
 Vector3 TrackLayout::EvaluateKnots(const std::vector<TrackKnot>& knots, bool loop, float t) {
@@ -264,6 +267,8 @@ void TrackLayout::BuildCircuitCurve() {
 
 void TrackLayout::SampleCircuitRows() {
     ArcTable table = MeasureCurve(circuitKnots, true, true);
+    circuitT_ = table.t;
+    circuitS_ = table.s;
     stats.lapLength = table.length();
     circuitRows = SampleRows(circuitKnots, true, table, desc_.roadWidth * 0.5f);
 }
@@ -280,7 +285,7 @@ void TrackLayout::ValidateFeatures() {
         float end = f.at + f.length;
         const char* problem = f.at < 10 || end > flatFrom ? "lies on the start straight or off the lap"
                               : f.at < (berm ? bermEnd : shapedEnd) ? "overlaps the one before"
-                                                                     : nullptr;
+                                                                    : nullptr;
         if (problem) {
             Logf("track {}: {} at {} m {}; left out", desc_.name, f.type, f.at, problem);
             continue;
@@ -375,7 +380,23 @@ float TrackLayout::CircuitHeightAt(float lapDistance) const {
     float f = Mathf::Repeat(lapDistance, stats.lapLength) / step;
     size_t i = size_t(f) % circuitRows.size();
     float frac = f - std::floor(f);
-    return Mathf::LerpUnclamped(circuitRows[i].centre.y, circuitRows[(i + 1) % circuitRows.size()].centre.y, frac);
+    return Mathf::LerpUnclamped(circuitRows[i].centre.y, circuitRows[(i + 1) % circuitRows.size()].centre.y,
+                                frac);
+}
+
+float TrackLayout::CircuitParameterAt(float lapDistance) const {
+    ArcTable table{circuitT_, circuitS_};
+    return table.ParameterAt(Mathf::Repeat(lapDistance, stats.lapLength));
+}
+
+float TrackLayout::LeadInSurfaceHeight(const Vector3& p) const {
+    const RoadRow* best = &leadInRows[0];
+    float bestD = Mathf::Infinity;
+    for (const RoadRow& r : leadInRows) {
+        float d = Vec3::SqrMagnitude(Flat(r.centre) - Flat(p));
+        if (d < bestD) bestD = d, best = &r;
+    }
+    return best->SurfaceAt(Vec3::Dot(Flat(p) - Flat(best->centre), best->right)).y;
 }
 
 void TrackLayout::BuildCircuitKnots() {
@@ -415,12 +436,11 @@ void TrackLayout::BuildLeadIn() {
         if (u >= 1) {
             knot.position = circuitKnots[0].position;
         } else {
-            const RoadRow& row = CircuitRowAt(s);
+            // On the circuit's own curve (at its route height), moved sideways before the merge.
+            float t = CircuitParameterAt(s);
+            Vector3 along = Vec3::Normalize(Flat(Derivative(circuitKnots, true, t)));
             float lateral = offset * (1 - SmoothStep01(mergeStart, mergeEnd, u));
-            float along = s - row.distance;
-            if (along > lap / 2) along -= lap;
-            knot.position = row.centre + row.forward * along + row.right * lateral;
-            knot.position.y = CircuitHeightAt(s) + kRouteLift;
+            knot.position = EvaluateKnots(circuitKnots, true, t) + Vector3(along.z, 0, -along.x) * lateral;
         }
         knot.keepExact = u >= mergeEnd;
         leadInKnots.push_back(knot);
@@ -445,11 +465,13 @@ void TrackLayout::BuildLeadIn() {
     for (size_t i = 0; i < leadInRows.size(); ++i) {
         RoadRow& row = leadInRows[i];
         row.distance = float(i) * kRowSpacing;
-        float t = i < size_t(extensionRows) ? 0.0f : table.ParameterAt(curve[i - size_t(extensionRows)].distance);
+        float t =
+            i < size_t(extensionRows) ? 0.0f : table.ParameterAt(curve[i - size_t(extensionRows)].distance);
         float scaled = t * float(segments);
         int k = std::min(int(scaled), segments - 1);
         float u = Mathf::LerpUnclamped(us[k], us[k + 1], scaled - float(k));
-        row.halfWidth = Mathf::LerpUnclamped(gateHalf, desc_.roadWidth * 0.5f, SmoothStep01(mergeStart, 0.8f, u));
+        row.halfWidth =
+            Mathf::LerpUnclamped(gateHalf, desc_.roadWidth * 0.5f, SmoothStep01(mergeStart, 0.8f, u));
         // Flush with the circuit it merges into; where it lies wholly on the circuit's road no
         // mesh is needed.
         float bestD = Mathf::Infinity;
@@ -479,7 +501,7 @@ void TrackLayout::BuildGrid() {
         for (int c = 0; c < desc_.gridColumns; ++c) {
             float side = (float(c) - float(desc_.gridColumns - 1) * 0.5f) * columnSpacing;
             Vector3 p = start - fwd * (2 + float(r) * kSlotRowSpacing) + right * side;
-            p.y = leadInRows.front().centre.y + kSlotLift;
+            p.y = LeadInSurfaceHeight(p) + kSlotLift;
             gridSlots.push_back({p, facing});
         }
 }
@@ -617,7 +639,8 @@ void TrackLayout::BuildTerrain() {
             if (n.row) {
                 Vector3 d(x - n.row->centre.x, 0, z - n.row->centre.z);
                 float along = Vec3::Dot(d, n.row->forward), side = Vec3::Dot(d, n.row->right);
-                float dist = std::abs(along) <= kRowSpacing ? std::abs(side) : std::sqrt(along * along + side * side);
+                float dist =
+                    std::abs(along) <= kRowSpacing ? std::abs(side) : std::sqrt(along * along + side * side);
                 float edge = dist - n.row->halfWidth;
                 // Well under the road (its jumps and banks stand on the ground's own level) and
                 // easing up to just below the road's edge, then out into the hills.
@@ -665,10 +688,17 @@ void TrackLayout::PlaceProps() {
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return std::abs(curvature[a]) > std::abs(curvature[b]); });
     int bales = 0;
+    std::vector<size_t> used;  // rows that already have a group, so groups spread over the turns
     for (size_t i : order) {
         if (bales >= desc_.props.hayBales) break;
         if (std::abs(curvature[i]) < 0.01f) break;  // straighter than a 100 m radius
-        const RoadRow& row = circuitRows[i];
+        bool near = false;
+        for (size_t u : used) {
+            size_t gap = i > u ? i - u : u - i;
+            near = near || std::min(gap, circuitRows.size() - gap) < 40;
+        }
+        if (near) continue;
+        used.push_back(i);
         float outside = curvature[i] > 0 ? -1.0f : 1.0f;
         for (int j = -1; j <= 1 && bales < desc_.props.hayBales; ++j) {
             const RoadRow& r = circuitRows[(i + circuitRows.size() + size_t(j * 3)) % circuitRows.size()];
@@ -678,7 +708,6 @@ void TrackLayout::PlaceProps() {
             props.push_back({PropPlace::Kind::HayBale, onGround(p.x, p.z), yaw, 1});
             ++bales;
         }
-        (void)row;
     }
 
     // Banners beside straight stretches, alternating sides.
@@ -714,7 +743,8 @@ void TrackLayout::ComputeStats() {
     for (size_t i = 0; i < n; ++i) {
         int turn = 1;
         // A berm lets a bike carry more speed, as its banking adds to the grip.
-        float grip = kLateralGrip * (1 + std::sin(BankDegrees(circuitRows[i].distance, turn) * Mathf::Deg2Rad));
+        float grip =
+            kLateralGrip * (1 + std::sin(BankDegrees(circuitRows[i].distance, turn) * Mathf::Deg2Rad));
         float k = std::abs(Curvature(i));
         v[i] = k > 1e-5f ? std::min(kTopSpeed, std::sqrt(grip / k)) : kTopSpeed;
     }

@@ -16,16 +16,18 @@ struct TrackKnot {
 
 /// A cross-section of a road.
 struct RoadRow {
-    Vector3 centre{0};           // road surface on the centre line
-    Vector3 forward{0, 0, 1};    // horizontal unit direction of travel
-    Vector3 right{1, 0, 0};      // horizontal unit, to the right of travel
-    float distance = 0;          // metres from the road's start (lap distance on the circuit)
-    float halfWidth = 6;         // metres
-    float crossSlope = 0;        // height gained per metre toward `right` (banking)
-    float baseHeight = 0;        // elevation without jumps or banking: what the ground meets
-    bool meshed = true;          // false where another road already covers this one
+    Vector3 centre{0};         // road surface on the centre line
+    Vector3 forward{0, 0, 1};  // horizontal unit direction of travel
+    Vector3 right{1, 0, 0};    // horizontal unit, to the right of travel
+    float distance = 0;        // metres from the road's start (lap distance on the circuit)
+    float halfWidth = 6;       // metres
+    float crossSlope = 0;      // height gained per metre toward `right` (banking)
+    float baseHeight = 0;      // elevation without jumps or banking: what the ground meets
+    bool meshed = true;        // false where another road already covers this one
 
-    Vector3 SurfaceAt(float lateral) const { return centre + right * lateral + Vec3::up * (crossSlope * lateral); }
+    Vector3 SurfaceAt(float lateral) const {
+        return centre + right * lateral + Vec3::up * (crossSlope * lateral);
+    }
 };
 
 struct TrackPose {
@@ -53,9 +55,9 @@ struct TerrainGrid {
 };
 
 struct TrackStats {
-    float lapLength = 0;         // metres along the circuit's centre line
-    float roadArea = 0;          // square metres of road surface, lead-in included
-    int jumps = 0;               // doubles and tabletops
+    float lapLength = 0;  // metres along the circuit's centre line
+    float roadArea = 0;   // square metres of road surface, lead-in included
+    int jumps = 0;        // doubles and tabletops
     int whoops = 0;
     int berms = 0;
     float estimatedLapTime = 0;  // seconds at a 100 mph top speed with arcade grip
@@ -78,7 +80,7 @@ public:
     std::vector<TrackPose> gridSlots;     // front row first, left to right
     std::vector<TrackPose> spawnPoints;
     TrackPose finishLine;
-    std::vector<Vector2> hallStretches;   // (start, finish) lap distances
+    std::vector<Vector2> hallStretches;  // (start, finish) lap distances
     TerrainGrid terrain;
     std::vector<PropPlace> props;
     TrackStats stats;
@@ -90,6 +92,10 @@ public:
     /// The circuit row nearest to a lap distance.
     const RoadRow& CircuitRowAt(float lapDistance) const;
 
+    /// Spline parameter of the circuit at a lap distance (wrapped).
+    float CircuitParameterAt(float lapDistance) const;
+    /// Height of the lead-in's road at a plan position on or near it.
+    float LeadInSurfaceHeight(const Vector3& p) const;
     /// Evaluates Bezier knots like the spline package does (segment-uniform parameter).
     static Vector3 EvaluateKnots(const std::vector<TrackKnot>& knots, bool loop, float t);
 
@@ -115,8 +121,9 @@ private:
     const RoadRow* NearestRow(float x, float z, float radius, float& lateral) const;
 
     TrackDescription desc_;
-    std::vector<TrackKnot> designKnots_;   // plan curve through the description's points
-    std::vector<int> bermSigns_;           // per feature: +1 right-hand turn, -1 left
+    std::vector<TrackKnot> designKnots_;      // plan curve through the description's points
+    std::vector<float> circuitT_, circuitS_;  // arc-length table of the circuit
+    std::vector<int> bermSigns_;              // per feature: +1 right-hand turn, -1 left
     // Spatial index of every road row (circuit and lead-in) in square buckets.
     float bucketSize_ = 8;
     Vector2 bucketOrigin_{0};

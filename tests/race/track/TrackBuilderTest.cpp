@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "helpers/TestWorld.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeRegistry.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/spline/BezierSpline.h"
+#include "race/track/TrackBuilder.h"
+#include "race/track/TrackLayout.h"
+
+namespace {
+
+/// Stands in for the race's own components: fields named like the builder's outputs.
+class TrackUser : public Component {
+public:
+    std::vector<Ref<Transform>> allPositions;
+    std::vector<Ref<Transform>> spawnPositions;
+    Ref<BezierSpline> startWaypoint;
+    Ref<BezierSpline> finalWaypoint;
+    Ref<GameObject> skidmarks;
+    Ref<Transform> shadowContainer;
+    Ref<Transform> riderContainer;
+    static constexpr auto fields() {
+        return std::tuple{field("allPositions", &TrackUser::allPositions),
+                          field("spawnPositions", &TrackUser::spawnPositions),
+                          field("startWaypoint", &TrackUser::startWaypoint),
+                          field("finalWaypoint", &TrackUser::finalWaypoint),
+                          field("skidmarks", &TrackUser::skidmarks),
+                          field("shadowContainer", &TrackUser::shadowContainer),
+                          field("riderContainer", &TrackUser::riderContainer)};
+    }
+};
+const bool registered = RegisterComponent<TrackUser>("TrackUser");
+
+using TrackBuilderTest = WorldTest;
+
+/// Everything a player could tell apart: every object's name and world pose and every mesh's
+/// vertices, in hierarchy order.
+void Fingerprint(const Transform* t, std::vector<float>& out, std::string& names) {
+    names += t->gameObject()->name + "/";
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    if (auto* f = t->gameObject()->GetComponent<MeshFilter>(); f && f->mesh && f->meshName.empty())
+        for (const Vector3& v : f->mesh->vertices) out.insert(out.end(), {v.x, v.y, v.z});
+    if (auto* c = t->gameObject()->GetComponent<TerrainCollider>())
+        out.insert(out.end(), c->heights.begin(), c->heights.end());
+    for (const Transform* child : t->children()) Fingerprint(child, out, names);
+}
+
+/// Builds worlds of its own, one after the other, with storage in a temporary folder.
+class TrackBuilderDeterminism : public ::testing::Test {
+protected:
+    TrackBuilderDeterminism() {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+    }
+    ~TrackBuilderDeterminism() override { PlayerPrefs::Reload(); }
+    TempDir data;
+};
+
+TEST_F(TrackBuilderDeterminism, EveryTrackSceneBuildsTheSameForItsSeed) {
+    for (const char* scene : {"TrackValley", "TrackDesert", "TrackForest", "TrackStadium"}) {
+        SCOPED_TRACE(scene);
+        std::vector<float> first, second;
+        std::string firstNames, secondNames;
+        for (int run = 0; run < 2; ++run) {
+            Engine engine;
+            ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+            TrackBuilder* b = FindObjectOfType<TrackBuilder>();
+            ASSERT_NE(b, nullptr);
+            Fingerprint(b->transform(), run == 0 ? first : second, run == 0 ? firstNames : secondNames);
+        }
+        EXPECT_EQ(firstNames, secondNames);
+        ASSERT_EQ(first.size(), second.size());
+        EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
+        EXPECT_GT(first.size(), 10000u);
+    }
+    SceneManager::ResetRegistry();
+}
+
+TEST_F(TrackBuilderTest, SceneComponentsGetTheRaceObjectsInFieldsLeftEmpty) {
+    // One user before the track in the file, one after, and one whose spline is already set.
+    const char* text = R"({"objects": [
+        {"name": "Before", "components": [{"type": "TrackUser"}]},
+        {"name": "Own", "components": [{"type": "BezierSpline"}]},
+        {"name": "Track", "components": [{"type": "TrackBuilder", "fields": {"description": "tracks/Stadium.json"}}]},
+        {"name": "After", "components": [{"type": "TrackUser"}]},
+        {"name": "Set", "components": [{"type": "TrackUser", "fields": {"finalWaypoint": "Own"}}]}]})";
+    auto roots = SceneLoader::Build(&engine, text, "wiring.json");
+    for (GameObject* r : roots) engine.Activate(r);
+    TrackBuilder* b = FindObjectOfType<TrackBuilder>();
+    ASSERT_NE(b, nullptr);
+    for (const char* name : {"Before", "After"}) {
+        SCOPED_TRACE(name);
+        TrackUser* u = GameObject::Find(name)->GetComponent<TrackUser>();
+        ASSERT_EQ(u->allPositions.size(), b->allPositions.size());
+        for (size_t i = 0; i < u->allPositions.size(); ++i)
+            EXPECT_EQ(u->allPositions[i].get(), b->allPositions[i].get());
+        EXPECT_EQ(u->spawnPositions.size(), b->spawnPositions.size());
+        EXPECT_EQ(u->startWaypoint.get(), b->startWaypoint.get());
+        EXPECT_EQ(u->finalWaypoint.get(), b->finalWaypoint.get());
+        EXPECT_EQ(u->skidmarks.get(), b->skidmarks.get());
+        EXPECT_EQ(u->shadowContainer.get(), b->shadowContainer.get());
+        EXPECT_EQ(u->riderContainer.get(), b->riderContainer.get());
+    }
+    TrackUser* set = GameObject::Find("Set")->GetComponent<TrackUser>();
+    EXPECT_EQ(set->finalWaypoint.get(), GameObject::Find("Own")->GetComponent<BezierSpline>());
+    EXPECT_EQ(set->startWaypoint.get(), b->startWaypoint.get());
+}
+
+TEST_F(TrackBuilderTest, AMissingDescriptionStillGivesARaceableTrack) {
+    LogCapture log;
+    const char* text = R"({"objects": [{"name": "Track", "components": [
+        {"type": "TrackBuilder", "fields": {"description": "tracks/Missing.json"}}]}]})";
+    auto roots = SceneLoader::Build(&engine, text, "missing.json");
+    for (GameObject* r : roots) engine.Activate(r);
+    EXPECT_TRUE(log.Contains("tracks/Missing.json not found"));
+    TrackBuilder* b = FindObjectOfType<TrackBuilder>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->finalWaypoint.get(), nullptr);
+    EXPECT_GT(b->finalWaypoint->Length(), 900);
+    EXPECT_GE(b->allPositions.size(), 8u);
+    EXPECT_NE(GameObject::FindWithTag("Arrow"), nullptr);
+    Frames(3);  // and it runs
+}
+
+TEST_F(TrackBuilderTest, HallStretchesAreGivenInTheRoutesOwnMeasure) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("TrackStadium"));
+    TrackBuilder* b = FindObjectOfType<TrackBuilder>();
+    ASSERT_NE(b, nullptr);
+    const TrackLayout& l = *b->layout();
+    ASSERT_EQ(b->hallDistances.size(), l.hallStretches.size());
+    ASSERT_FALSE(b->hallDistances.empty());
+    float route = b->finalWaypoint->Length();
+    for (size_t i = 0; i < b->hallDistances.size(); ++i) {
+        // The stretch's start as a route distance lands at the hall's start on the road.
+        Vector3 p = b->finalWaypoint->GetPoint(b->hallDistances[i].x / route);
+        const RoadRow& row = l.CircuitRowAt(l.hallStretches[i].x);
+        EXPECT_LT(Vec3::Distance(Vector3(p.x, 0, p.z), Vector3(row.centre.x, 0, row.centre.z)), 3.0f);
+        EXPECT_GT(b->hallDistances[i].y, b->hallDistances[i].x);
+    }
+    EXPECT_NE(GameObject::Find("Hall0"), nullptr);
+    SceneManager::ResetRegistry();
+}
+
+}  // namespace
