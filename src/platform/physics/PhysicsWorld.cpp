@@ -570,7 +570,7 @@ void PhysicsWorldImpl::SyncStep() {
         if (b->dirty) Rebuild(b);
         btRigidBody* o = b->sim.object.get();
         Transform* t = b->rb->transform();
-        if (t->changeCount() != b->seenChange) {
+        if (t->changeCount() != b->seenChange && IsFinite(t->position())) {
             btTransform pose =
                 ToBt(t->position(), t->rotation()) * btTransform(btQuaternion::getIdentity(), ToBt(b->com));
             if (b->kinematic)
@@ -671,6 +671,11 @@ void PhysicsWorld::FixedStep(float dt) {
 // ---- body access ---------------------------------------------------------------------------
 
 void PhysicsWorld::BodyPoseSet(Rigidbody* rb, const Vector3& position, const Quaternion& rotation) {
+    if (!IsFinite(position) || !std::isfinite(rotation.w) ||
+        !IsFinite(Vector3(rotation.x, rotation.y, rotation.z))) {
+        Log("ignored a pose that is not a number on " + rb->gameObject()->name);
+        return;
+    }
     impl_->SyncStructure();
     BodySlot* b = impl_->SlotOf(rb);
     if (!b || !b->sim.object) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
+#include "platform/Log.h"
 #include "platform/physics/Physics.h"
 
 using namespace physics_test;
@@ -295,4 +296,21 @@ TEST(Rigidbody, ASleepingBodyFallsWhenItsSupportGoes) {
     shelf->SetActive(false);
     Step(engine, 50);
     EXPECT_LT(ball->position().y, -2);
+}
+
+TEST(Rigidbody, NonNumbersFromGameCodeAreRefusedWithALogLine) {
+    Engine engine;
+    Rigidbody* rb = Ball(engine, Vector3(0, 10, 0));
+    Step(engine);
+    LogCapture log;
+    const float nan = std::nanf("");
+    rb->SetVelocity(Vector3(nan, 0, 0));
+    rb->AddForce(Vector3(0, nan, 0));
+    rb->SetRotation(Quaternion(nan, 0, 0, 0));
+    rb->SetPosition(Vector3(0, nan, 0));
+    Step(engine);
+    EXPECT_TRUE(log.Contains("not a number"));
+    EXPECT_TRUE(std::isfinite(rb->position().y));
+    EXPECT_TRUE(std::isfinite(rb->velocity().x));
+    EXPECT_TRUE(std::isfinite(rb->rotation().w));
 }

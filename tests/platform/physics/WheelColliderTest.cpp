@@ -6,6 +6,7 @@
 #include "PhysicsTestScene.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/TerrainCollider.h"
 
 using namespace physics_test;
 
@@ -289,3 +290,73 @@ TEST(PhysicsDeterminism, SameSceneTwiceGivesBitIdenticalResults) {
     EXPECT_EQ(std::memcmp(&a, &b, sizeof(RunResult)), 0)
         << a.position.x << " " << a.position.z << " vs " << b.position.x << " " << b.position.z;
 }
+
+TEST(WheelCollider, GameSizedTorquesStayFiniteAndSane) {
+    Engine engine;
+    Ground(engine, 0, Vector3(40, 2, 4000));
+    TestBike bike = MakeBike(engine);
+    Step(engine, 50);
+    bike.rear->motorTorque = 5000;  // the bike's torque at standstill
+    float maxRpm = 0;
+    for (int i = 0; i < 150; ++i) {
+        Step(engine);
+        maxRpm = std::max(maxRpm, std::fabs(bike.rear->rpm()));
+        ASSERT_TRUE(std::isfinite(bike.speed()));
+    }
+    EXPECT_GT(bike.speed(), 10);
+    EXPECT_LE(maxRpm, bike.rear->maxRpm + 1);
+    // Full brake of the bike (50 000 N m on both) from speed: stops, stays on its wheels.
+    bike.rear->motorTorque = 0;
+    bike.front->brakeTorque = bike.rear->brakeTorque = 50000;
+    for (int i = 0; i < 250; ++i) {
+        Step(engine);
+        ASSERT_TRUE(std::isfinite(bike.speed()));
+    }
+    EXPECT_LT(std::fabs(bike.speed()), 0.01f);
+    EXPECT_TRUE(bike.front->isGrounded());
+    EXPECT_TRUE(bike.rear->isGrounded());
+    EXPECT_GT((bike.rb->rotation() * Vec3::up).y, 0.95f);
+    // Motor and brake together (the computer driver may ask for both): the brake wins.
+    bike.rear->motorTorque = 5000;
+    Step(engine, 50);
+    EXPECT_LT(std::fabs(bike.speed()), 0.05f);
+}
+
+class WheelGroundKinds : public ::testing::TestWithParam<int> {};
+
+TEST_P(WheelGroundKinds, BikeRestsOnBoxMeshAndTerrainAlike) {
+    Engine engine;
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->layer = Layers::Ground;
+    if (GetParam() == 0) {
+        auto* box = ground->AddComponent<BoxCollider>();
+        box->size = Vector3(100, 2, 100);
+        box->center = Vector3(0, -1, 0);
+    } else if (GetParam() == 1) {
+        auto m = std::make_shared<Mesh>();
+        for (int z = 0; z <= 20; ++z)
+            for (int x = 0; x <= 20; ++x)
+                m->vertices.push_back(Vector3(float(x) * 5 - 50, 0, float(z) * 5 - 50));
+        for (int z = 0; z < 20; ++z)
+            for (int x = 0; x < 20; ++x) {
+                uint32_t a = uint32_t(z * 21 + x), b = a + 1, c = a + 21, d = c + 1;
+                m->triangles().insert(m->triangles().end(), {a, c, b, b, c, d});
+            }
+        ground->AddComponent<MeshCollider>()->sharedMesh = m;
+    } else {
+        auto* t = ground->AddComponent<TerrainCollider>();
+        t->columns = t->rows = 65;
+        t->size = Vector3(100, 0, 100);
+        t->heights.assign(65 * 65, 0.0f);
+        ground->transform()->SetPosition(Vector3(-50, 0, -50));
+    }
+    TestBike bike = MakeBike(engine, 0.2f);
+    Step(engine, 150);
+    EXPECT_NEAR(MaxForce(bike), 90 * 9.81f, 10);
+    EXPECT_NEAR(bike.front->compression(), 0.15f, 0.01f);
+    Vector3 p = bike.position();
+    Step(engine, 100);
+    EXPECT_LT(glm::length(bike.position() - p), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, WheelGroundKinds, ::testing::Values(0, 1, 2));
