@@ -66,8 +66,8 @@ EventSystem* EventSystem::current() {
     return ui ? &ui->events() : nullptr;
 }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(const Vector2& p) const {
-    std::vector<RaycastHit> hits;
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) const {
+    std::vector<RaycastResult> hits;
     std::vector<Graphic*> graphics = ui_->GraphicsInDrawOrder();
     for (size_t i = graphics.size(); i-- > 0;) {
         Graphic* g = graphics[i];

@@ -14,7 +14,7 @@
 class UISystem;
 class Graphic;
 
-struct RaycastHit {
+struct RaycastResult {
     Graphic* graphic = nullptr;
     GameObject* gameObject = nullptr;
 };
@@ -29,7 +29,7 @@ public:
     float pixelDragThreshold = 10;
 
     /// UI elements under a screen point, topmost first.
-    std::vector<RaycastHit> RaycastAll(const Vector2& screenPoint) const;
+    std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) const;
     /// Whether a pointer (or any pointer, for id -2) is over a UI element that takes hits.
     bool IsPointerOverGameObject(int pointerId = -2) const;
     /// Pointers down at the moment (mouse and touches), by pointer id.
