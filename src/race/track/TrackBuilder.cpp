@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -361,15 +362,23 @@ void TrackBuilder::BuildRaceObjects() {
     AddIfRegistered(skid, "Skidmarks");
     skidmarks = skid;
 
-    // Chase camera rig behind the first slot; the camera sits on the rig's first child.
-    GameObject* rig = NewChild(transform(), "CameraRig");
+    // Chase camera rig behind the first slot (the game's rig template when it is there); the
+    // camera sits on the rig's first child.
+    GameObject* rig = nullptr;
+    if (GameObject* t = Resources::LoadTemplate("cameras/CameraRig")) rig = Instantiate(t, transform());
+    if (!rig) {
+        rig = NewChild(transform(), "CameraRig");
+        GameObject* pivot = NewChild(rig->transform(), "Pivot", Layers::Default, "MainCamera");
+        pivot->transform()->SetLocalPosition(Vector3(0, 2.5f, -5.6f));
+        pivot->transform()->SetLocalEulerAngles(Vector3(11, 0, 0));
+        pivot->AddComponent<Camera>();
+    }
     rig->transform()->SetPositionAndRotation(L.gridSlots[0].position, L.gridSlots[0].rotation);
-    GameObject* pivot = NewChild(rig->transform(), "Pivot", Layers::Default, "MainCamera");
-    pivot->transform()->SetLocalPosition(Vector3(0, 2.5f, -5.6f));
-    pivot->transform()->SetLocalEulerAngles(Vector3(11, 0, 0));
-    Camera* camera = pivot->AddComponent<Camera>();
-    auto* chase = rig->AddComponent<CameraController>();
-    chase->pivot = pivot->transform();
+    Transform* pivot = rig->transform()->GetChild(0);
+    Camera* camera = pivot ? pivot->gameObject()->GetComponent<Camera>() : nullptr;
+    auto* chase = rig->GetComponent<CameraController>();
+    if (!chase) chase = rig->AddComponent<CameraController>();
+    chase->pivot = pivot;
     trackCamera = rig;
 
     riderContainer = NewChild(transform(), "Riders")->transform();
