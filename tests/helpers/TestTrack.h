@@ -24,7 +24,7 @@ struct TestTrack {
     struct Options {
         float straight = 200;  // length of each straight, metres
         float radius = 40;     // of the two bends
-        float width = 16;      // road width
+        float width = 20;      // road width
         float jumpHeight = 0;  // crest on the back straight (0: flat)
         float jumpLength = 36;
     };
@@ -45,14 +45,14 @@ struct TestTrack {
 
         GameObject* lead = GameObject::Create("LeadIn");
         t.leadIn = lead->AddComponent<BezierSpline>();
-        for (float x : {-45.0f, -5.0f, 10.0f, 25.0f}) t.leadIn->AddEndPoint({x, 0, 0});
+        for (float x : {-29.0f, -20.0f, -10.0f, 0.0f}) t.leadIn->AddEndPoint({x, 0, 0});
         t.leadIn->AutoConstructSpline();
         for (int i = 2; i < 4; ++i) t.leadIn->GetEndPoint(i)->gameObject()->AddComponent<DontRemover>();
 
         for (int i = 0; i < 8; ++i) {
             GameObject* slot = GameObject::Create("Slot" + std::to_string(i));
             slot->transform()->SetPositionAndRotation(
-                {-14.0f - 4.0f * float(i), 0.0f, (i % 2 ? -3.0f : 3.0f)}, Quat::Euler(0, 90, 0));
+                {-30.0f - 4.0f * float(i), 0.0f, (i % 2 ? -3.0f : 3.0f)}, Quat::Euler(0, 90, 0));
             t.grid.push_back(slot->transform());
         }
 
@@ -120,3 +120,33 @@ struct TestTrack {
         return mesh;
     }
 };
+
+#include "bike/MotocrossController.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "race/MotocrossUserInfo.h"
+#include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypoint.h"
+#include "routing/MotocrossWaypointTracker.h"
+
+/// Spawns a rider template on a grid slot and configures it the way a race does.
+inline GameObject* SpawnRider(const TestTrack& track, const std::string& templateName, int slot,
+                              float maxSpeed = 100, float torque = 2300, float minimumSpeed = 0.2f) {
+    GameObject* original = Resources::LoadTemplate(templateName);
+    if (!original) return nullptr;
+    Transform* at = track.grid[size_t(slot)];
+    GameObject* bike = Instantiate(original, at->position(), at->rotation());
+    if (auto* ai = bike->GetComponent<MotocrossAIController>()) ai->SetMinimumSpeed(minimumSpeed);
+    if (auto* tracker = bike->GetComponent<MotocrossWaypointTracker>()) tracker->Setup(0, 0.9f, 15, true);
+    if (auto* controller = bike->GetComponent<MotocrossController>()) {
+        controller->maxSpeed = maxSpeed;
+        controller->maxTorque = torque;
+    }
+    if (auto* info = bike->GetComponent<MotocrossUserInfo>()) info->rot = at->rotation();
+    if (auto* route = bike->GetComponent<MotocrossWaypoint>()) {
+        route->startWaypoint = track.leadIn;
+        route->circuitWaypoint = track.circuit;
+        route->defaultWaypoint = track.circuit;
+    }
+    return bike;
+}
