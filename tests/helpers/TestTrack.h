@@ -142,7 +142,11 @@ inline GameObject* SpawnRider(const TestTrack& track, const std::string& templat
         controller->maxSpeed = maxSpeed;
         controller->maxTorque = torque;
     }
-    if (auto* info = bike->GetComponent<MotocrossUserInfo>()) info->rot = at->rotation();
+    if (auto* info = bike->GetComponent<MotocrossUserInfo>()) {
+        info->rot = at->rotation();
+        info->isRacing = true;
+        info->maxLap = 10;
+    }
     if (auto* route = bike->GetComponent<MotocrossWaypoint>()) {
         route->startWaypoint = track.leadIn;
         route->circuitWaypoint = track.circuit;

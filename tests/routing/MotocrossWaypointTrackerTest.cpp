@@ -35,6 +35,9 @@ struct Tracker : WorldTest {
         p.ai = p.go->AddComponent<MotocrossAIController>();
         p.info = p.go->AddComponent<MotocrossUserInfo>();
         p.info->t = 2;  // the test turns the puppet itself: no rotation hold
+        p.info->isRacing = racing;
+        p.info->maxLap = 10;
+        p.info->riderId = isAI ? 1 : 0;
         p.controller->isAI = isAI;
         p.controller->isStarted = true;
         p.tracker->layerMask = 1 << Layers::Ground;
