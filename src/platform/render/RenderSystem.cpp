@@ -119,7 +119,8 @@ struct RenderSystem::Impl {
     std::unique_ptr<GpuCache> gpu;
     UiPainter ui;
     RenderTarget scene, post, bloomA, bloomB;
-    std::unordered_map<const ShadowProjector*, RenderTarget> silhouettes;
+    RenderTarget shadowAtlas;
+    std::unordered_map<const ShadowProjector*, Vector4> silhouetteTiles;  // UV rectangles in the atlas
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
     uint32_t emptyVao = 0;
     int screenW = 0, screenH = 0;
@@ -365,46 +366,75 @@ struct RenderSystem::Impl {
         }
     }
 
+    // Every projector's silhouette goes into one atlas, drawn in one pass: software GL finishes
+    // all drawing into a texture before it is sampled, so one target costs one such wait.
     void RenderSilhouettes() {
-        // Targets of projectors that are gone.
-        for (auto it = silhouettes.begin(); it != silhouettes.end();) {
-            auto& all = ShadowProjector::all();
-            if (std::find(all.begin(), all.end(), it->first) == all.end()) {
-                it->second.Release();
-                it = silhouettes.erase(it);
-            } else {
-                ++it;
-            }
-        }
         shadowCasters.clear();
+        silhouetteTiles.clear();
         ScreenProgram* p = shaders.Screen("silhouette");
         if (!p->id) return;
-        for (ShadowProjector* sp : ShadowProjector::all()) {
-            if (!sp->gameObject()->activeInHierarchy()) continue;
-            Transform* target = sp->target.get();
-            if (!target) continue;
-            int w = std::clamp(sp->textureWidth, 8, 2048), h = std::clamp(sp->textureHeight, 8, 2048);
-            RenderTarget& rt = silhouettes[sp];
-            rt.Ensure(w, h, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
-            glViewport(0, 0, w, h);
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glUseProgram(p->id);
-            boundProgram = p->id;
+        struct Job {
+            ShadowProjector* projector;
+            int w, h;
+        };
+        std::vector<Job> jobs;
+        for (ShadowProjector* sp : ShadowProjector::all())
+            if (sp->gameObject()->activeInHierarchy() && sp->target.get())
+                jobs.push_back(
+                    {sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512)});
+        if (jobs.empty()) return;
+        // Shelf packing with a pixel of clear border round each tile, shrunk until it fits.
+        const int atlasW = 1024, maxH = 2048;
+        std::vector<Vector4> tiles;
+        int shelfH = 0;
+        for (float shrink = 1;; shrink *= 0.5f) {
+            tiles.clear();
+            int x = 0, y = 0;
+            shelfH = 0;
+            for (const Job& j : jobs) {
+                int w = std::max(8, int(float(j.w) * shrink)) + 2,
+                    h = std::max(8, int(float(j.h) * shrink)) + 2;
+                if (x + w > atlasW) {
+                    x = 0;
+                    y += shelfH;
+                    shelfH = 0;
+                }
+                tiles.push_back(Vector4(float(x + 1), float(y + 1), float(w - 2), float(h - 2)));
+                x += w;
+                shelfH = std::max(shelfH, h);
+            }
+            shelfH += y;
+            if (shelfH <= maxH || shrink < 0.05f) break;
+        }
+        int atlasH = 64;
+        while (atlasH < shelfH) atlasH *= 2;
+        shadowAtlas.Ensure(atlasW, atlasH, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, atlasW, atlasH);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(p->id);
+        boundProgram = p->id;
+        SetCull(false);
+        glDisable(GL_DEPTH_TEST);
+        int viewProjLoc = p->Uniform("uViewProj"), modelLoc = p->Uniform("uModel");
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            ShadowProjector* sp = jobs[i].projector;
+            Vector4 t = tiles[i];
+            glViewport(int(t.x), int(t.y), int(t.z), int(t.w));
+            silhouetteTiles[sp] =
+                Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
             Matrix4 vp = ProjectorViewProj(*sp);
-            glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-            SetCull(false);
-            glDisable(GL_DEPTH_TEST);
-            for (MeshRenderer* r : target->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+            glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(vp));
+            for (MeshRenderer* r : sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
                 shadowCasters.insert(r);
                 if (!r->castShadows || !r->enabled()) continue;
                 MeshFilter* f = r->GetComponent<MeshFilter>();
                 if (!f || !f->mesh) continue;
                 const GpuMesh* g = gpu->Mesh(*f->mesh);
                 if (!g) continue;
-                glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE,
+                glUniformMatrix4fv(modelLoc, 1, GL_FALSE,
                                    glm::value_ptr(r->transform()->localToWorldMatrix()));
                 glBindVertexArray(g->vao);
                 boundVao = g->vao;
@@ -413,8 +443,8 @@ struct RenderSystem::Impl {
                                    (void*)(uintptr_t(first) * 4));
                 stats.drawCalls++;
             }
-            glEnable(GL_DEPTH_TEST);
         }
+        glEnable(GL_DEPTH_TEST);
     }
 
     // Screen rectangle (in target pixels) covered by a projector's box; false when off screen.
@@ -472,9 +502,11 @@ struct RenderSystem::Impl {
             int rect[4];
             if (!DecalRect(*sp, vx, vy, vw, vh, rect)) continue;
             glScissor(rect[0], rect[1], rect[2], rect[3]);
-            auto it = silhouettes.find(sp);
-            bool blob = it == silhouettes.end() || !sp->target.get();
-            glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : it->second.color);
+            auto it = silhouetteTiles.find(sp);
+            bool blob = it == silhouetteTiles.end() || !sp->target.get();
+            glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
+            Vector4 tile = blob ? Vector4(0, 0, 1, 1) : it->second;
+            glUniform4fv(p->Uniform("uTile"), 1, glm::value_ptr(tile));
             glUniform1f(p->Uniform("uBlob"), blob ? 1.0f : 0.0f);
             glUniform1f(p->Uniform("uOpacity"), Mathf::Clamp01(sp->opacity));
             Matrix4 proj = ProjectorViewProj(*sp);
@@ -698,8 +730,8 @@ void RenderSystem::Shutdown() {
         m.post.Release();
         m.bloomA.Release();
         m.bloomB.Release();
-        for (auto& [p, rt] : m.silhouettes) rt.Release();
-        m.silhouettes.clear();
+        m.shadowAtlas.Release();
+        m.silhouetteTiles.clear();
         m.particleMeshes.clear();
         m.ui.Release();
         m.shaders.Clear();

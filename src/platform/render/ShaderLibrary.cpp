@@ -180,6 +180,7 @@ uniform mat4 uProjector;
 uniform vec4 uViewport;
 uniform float uOpacity;
 uniform float uBlob;
+uniform vec4 uTile;  // the projector's part of the silhouette atlas
 out vec4 fragColor;
 void main() {
     vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
@@ -194,10 +195,11 @@ void main() {
         s = 1.0 - smoothstep(0.2, 0.5, length(uvw.xy - vec2(0.5)));
     } else {
         vec2 texel = 1.0 / vec2(textureSize(uShadowTex, 0));
-        s = 0.25 * (texture(uShadowTex, uvw.xy + texel * vec2(-0.7, -0.7)).r +
-                    texture(uShadowTex, uvw.xy + texel * vec2(0.7, -0.7)).r +
-                    texture(uShadowTex, uvw.xy + texel * vec2(-0.7, 0.7)).r +
-                    texture(uShadowTex, uvw.xy + texel * vec2(0.7, 0.7)).r);
+        vec2 uv = uTile.xy + uvw.xy * uTile.zw;
+        s = 0.25 * (texture(uShadowTex, uv + texel * vec2(-0.7, -0.7)).r +
+                    texture(uShadowTex, uv + texel * vec2(0.7, -0.7)).r +
+                    texture(uShadowTex, uv + texel * vec2(-0.7, 0.7)).r +
+                    texture(uShadowTex, uv + texel * vec2(0.7, 0.7)).r);
     }
     // Fade with depth through the box and at its rim, so the shadow never ends with an edge.
     float fade = (1.0 - smoothstep(0.6, 1.0, uvw.z)) * (1.0 - smoothstep(0.42, 0.5, max(abs(uvw.x - 0.5), abs(uvw.y - 0.5))));
