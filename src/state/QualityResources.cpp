@@ -11,9 +11,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name) {
 
 std::shared_ptr<Texture> LoadTexture(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (!Resources::Exists(name) && Resources::Exists(name + ".png"))
-        return Resources::Load<Texture>(name + ".png");
-    return Resources::Exists(name) ? Resources::Load<Texture>(name) : nullptr;
+    return Resources::Load<Texture>(name);
 }
 
 }  // namespace QualityResources

@@ -9,7 +9,6 @@
 namespace QualityResources {
 /// The shared material "materials/<name>.json"; null when there is none.
 std::shared_ptr<Material> LoadMaterial(const std::string& name);
-/// The texture at `name`, or at `name` + ".png" (catalogue names carry no extension); null when
-/// neither exists.
+/// The texture by content name ("Clothes/suit_blue_flame" or a full path); null when missing.
 std::shared_ptr<Texture> LoadTexture(const std::string& name);
 }  // namespace QualityResources

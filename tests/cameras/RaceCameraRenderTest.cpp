@@ -96,7 +96,7 @@ TEST_F(RaceCameraRenderTest, TheChaseCameraSettlesBehindTheBikeAndKeepsItInView)
     EXPECT_NEAR(onScreen.z, Vec3::Distance(camera->transform()->position(), bike->transform()->position()),
                 0.5f);
     const Rgb body = At(bike->transform()->position());
-    EXPECT_GT(body.r, body.b + 0.2f) << "the orange bike material is seen";
+    EXPECT_GT(body.b, body.r + 0.2f) << "the bike's blue livery is seen";
 }
 
 TEST_F(RaceCameraRenderTest, LevelsDifferInViewDistanceShadowsShadingAndPostProcessing) {

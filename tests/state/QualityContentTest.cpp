@@ -10,9 +10,11 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowProjector.h"
 #include "state/QualityData.h"
+#include "state/QualityManager.h"
 #include "state/ShadowActivator.h"
 
 namespace {
@@ -107,6 +109,37 @@ TEST_F(QualityContentTest, TheShadowFollowsItsRiderAndSwitchesOffFarAway) {
     auto* activator = shadow->GetComponent<ShadowActivator>();
     ASSERT_NE(activator, nullptr);
     EXPECT_FLOAT_EQ(activator->maximumDistance, 50);
+}
+
+}  // namespace
+
+namespace {
+
+class QualityContentApplyTest : public QualityContentTest {
+protected:
+    ~QualityContentApplyTest() override { QualityManager::instance = nullptr; }
+};
+
+TEST_F(QualityContentApplyTest, EveryLevelFindsAllItsGearAndSceneMaterialsAndTextures) {
+    QualityManager* manager = QualityManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->qualityData(), nullptr);
+    ASSERT_FALSE(manager->qualityData()->stuffQualities.empty());
+    const size_t levels = manager->qualityData()->qualities.size();
+    for (size_t level = 0; level < levels; ++level) {
+        SCOPED_TRACE(level);
+        LogCapture log;
+        manager->ForceUpdateQuality(int(level));
+        // Lines about the materials' own start-up textures are the material files' business.
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+    }
+    auto road = Resources::Load<Material>("Road");
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->shader, manager->qualityData()->qualities.back().roadShader);
+    auto suit = Resources::Load<Material>("Clothes/Clothe");
+    ASSERT_TRUE(suit);
+    ASSERT_NE(suit->GetTexture("_BumpMap"), nullptr);
+    EXPECT_NE(suit->GetTexture("_BumpMap")->path.find("Bump"), std::string::npos);
 }
 
 }  // namespace
