@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -37,7 +38,11 @@ void Canvas::ForceUpdateCanvases() {
     if (UISystem* ui = UISystem::Find()) ui->RunLayout();
 }
 
-void Canvas::Awake() { UISystem::Get(); }
+void Canvas::Awake() {
+    // The canvas rectangle is what places it on the screen.
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    UISystem::Get();
+}
 
 void Canvas::OnEnable() {
     if (UISystem* ui = UISystem::Get()) ui->AddCanvas(this);

@@ -14,3 +14,7 @@ Color Graphic::DrawColor() const {
     c.a *= CanvasGroup::GroupAlpha(gameObject());
     return c;
 }
+
+void Graphic::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}

@@ -20,6 +20,9 @@ public:
     Canvas* canvas() const;
     Color DrawColor() const;
 
+    /// Gives the object a rectangle when the content file left it out.
+    void Awake() override;
+
     static constexpr auto fields() {
         return std::tuple{field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget)};
     }

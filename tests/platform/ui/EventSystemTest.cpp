@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/SceneLoader.h"
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -268,4 +269,19 @@ TEST_F(EventSystemTest, DestroyingThePressedObjectMidDragIsSafe) {
     MouseTo(kCentre + Vector2(80, 0));
     MouseUp();
     EXPECT_TRUE(EventSystem::current()->pointers().empty());
+}
+
+TEST_F(EventSystemTest, ContentWithoutRectanglesStillLaysOutAndHits) {
+    // A canvas and an image written without their rectangles: both get one, the image where the
+    // file put it.
+    const char* file =
+        R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas", "fields": {"sortingOrder": 3}}],
+      "children": [{"name": "Badge", "position": [100, 50, 0], "components": [{"type": "Image"}]}]}]})";
+    auto roots = SceneLoader::Build(&engine, file, "hud.json");
+    ASSERT_EQ(roots.size(), 1u);
+    engine.Activate(roots[0]);
+    GameObject* badge = roots[0]->transform()->Find("Badge")->gameObject();
+    ASSERT_NE(badge->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(badge->GetComponent<RectTransform>()->anchoredPosition(), Vector2(100, 50));
+    EXPECT_EQ(Topmost(kCentre + Vector2(100, 50)), badge);
 }
