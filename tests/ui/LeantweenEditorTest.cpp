@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
+#include "platform/UIEvent.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -282,4 +283,35 @@ TEST_F(LeantweenEditorTest, StaggeredDelaySetRightAfterInstantiationTakesEffect)
     Run(0.5f);
     for (GameObject* t : tiles) EXPECT_FLOAT_EQ(t->transform()->localScale().x, 1.0f);
     DestroyImmediate(tmpl);
+}
+
+// A panel whose trigger plays its animation by name when it is enabled, and a second call plays
+// the closing one by index: the wiring scenes use.
+const char* kPanelFile = R"({"objects": [{"name": "Panel", "components": [
+  {"type": "LeantweenEditor", "fields": {"animNames": ["open", "close"],
+    "AnimMainDatas": [
+      {"animationName": "open", "data": [{"theObject": "Panel", "data": [
+        {"typeOfAnimation": 1, "typeEase": 1, "toPosition": [0, 100, 0], "time": 0.2}]}]},
+      {"animationName": "close", "data": [{"theObject": "Panel", "data": [
+        {"typeOfAnimation": 6, "delay": 0.1}]}]}]}},
+  {"type": "AllAction", "fields": {"onEnable": [{"target": "Panel:LeantweenEditor", "method": "Play", "arg": "open"}],
+                                    "onStart": [{"target": "Panel:LeantweenEditor", "method": "PlayIndex", "arg": 7}]}}
+]}]})";
+
+TEST_F(LeantweenEditorTest, SceneEventsPlayByNameAndIndex) {
+    LogCapture log;
+    auto roots = SceneLoader::Build(&engine, kPanelFile, "panel.json");
+    ASSERT_EQ(roots.size(), 1u);
+    engine.Activate(roots[0]);
+    GameObject* panel = roots[0];
+    Run(0.3f);
+    EXPECT_NEAR(panel->transform()->localPosition().y, 100.0f, 1e-3f);
+    EXPECT_TRUE(log.Contains("INDEX LEBIH"));  // onStart asked for animation 7
+    EventArg close;
+    close.kind = EventArg::Kind::Int;
+    close.i = 1;
+    EXPECT_TRUE(CallMethodByName(panel->GetComponent<LeantweenEditor>(), "PlayIndex", close));
+    Run(0.2f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NEAR(panel->transform()->localPosition().y, 0.0f, 1e-3f);  // back at rest once hidden
 }
