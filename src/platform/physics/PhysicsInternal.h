@@ -54,11 +54,18 @@ struct ShapeData {
     bool isMesh = false;
 };
 
+/// One solver direction at a wheel's contact: the body's response to a unit impulse along it.
+struct WheelRow {
+    btVector3 dir, rxd, lin, ang;  // direction, lever × direction, linear and angular response
+    float K = 0;                   // inverse effective mass
+};
+
 /// Per-step solver values of one wheel.
 struct WheelScratch {
     btVector3 p, u, f, s;
-    float gam = 0, bias = 0, bumpTarget = 0, Kn = 0, lamN = 0, lamB = 0, brk = 0, jx = 0, jy = 0, muX = 0,
-          muY = 0;
+    WheelRow rowN, rowF, rowS;
+    float gam = 0, bias = 0, bumpTarget = 0, Kn = 0, Kf = 0, Ks = 0, peakX = 0, peakY = 0, wheelWeight = 0,
+          lamN = 0, lamB = 0, brk = 0, jx = 0, jy = 0, muX = 0, muY = 0;
     bool active = false;
 };
 

@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kIterations = 10;
+constexpr float kConverged = 1e-4f;  // N s: a pass that changes no impulse by more ends the solve
 // Below this speed the tyre acts as static friction (no rest jitter, no creep).
 constexpr float kStaticSpeed = 1.0f;
 
@@ -27,9 +28,21 @@ struct BodyVelocity {
         v += j * lf * im;
         w += iI * ((p - com).cross(j * lf)) * af;
     }
-    btScalar Denominator(const btVector3& p, const btVector3& d) const {
+    WheelRow Row(const btVector3& p, const btVector3& d) const {
         btVector3 r = p - com;
-        return d.dot(d * lf * im + (iI * (r.cross(d * lf)) * af).cross(r));
+        WheelRow row;
+        row.dir = d;
+        row.rxd = r.cross(d);
+        row.lin = d * lf * im;
+        row.ang = iI * (r.cross(d * lf)) * af;
+        row.K = d.dot(row.lin) + row.ang.dot(row.rxd);
+        return row;
+    }
+    // Velocity of the contact point along the row, and an impulse along it.
+    float Along(const WheelRow& row) const { return row.dir.dot(v) + row.rxd.dot(w); }
+    void Push(const WheelRow& row, float impulse) {
+        v += row.lin * impulse;
+        w += row.ang * impulse;
     }
 };
 
@@ -191,7 +204,12 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
         s.gam = soft > 0 ? 1.0f / (h * soft) : 1e9f;
         s.bias = soft > 0 ? -(F0 + k * e) / soft : 0;
         s.bumpTarget = (x - L) / h * (x > L ? 0.2f : 1.0f);
-        s.Kn = bv.Denominator(s.p, u);
+        s.rowN = bv.Row(s.p, u);
+        s.rowF = bv.Row(s.p, s.f);
+        s.rowS = bv.Row(s.p, s.s);
+        s.Kn = s.rowN.K;
+        s.Kf = s.rowF.K;
+        s.Ks = s.rowS.K;
         wc->hit_.point = ToVec(pt);
         wc->hit_.normal = ToVec(n);
         wc->hit_.forwardDir = ToVec(s.f);
@@ -212,73 +230,80 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
         s.muX = std::max(wc->forwardFriction.Evaluate(wc->hit_.forwardSlip), wx * Peak(wc->forwardFriction));
         s.muY =
             std::max(wc->sidewaysFriction.Evaluate(wc->hit_.sidewaysSlip), wy * Peak(wc->sidewaysFriction));
+        s.peakX = Peak(wc->forwardFriction);
+        s.peakY = Peak(wc->sidewaysFriction);
+        s.wheelWeight = wc->mass * gLen * h * float(n.dot(worldUp));
         s.active = true;
         any = true;
     }
 
-    if (any)
-        for (int it = 0; it < kIterations; ++it)
-            for (ColliderSlot* cs : b->wheels) {
-                WheelScratch& s = cs->ws;
-                if (!s.active) continue;
-                WheelCollider* wc = cs->wheel;
-                float& om = wc->omega_;
-                const float r = std::max(1e-3f, wc->radius), I = 0.5f * std::max(1e-3f, wc->mass) * r * r;
-                const btVector3 &p = s.p, &u = s.u;
-                float d = -(u.dot(bv.At(p)) + s.gam * s.lamN + s.bias) / (s.Kn + s.gam);  // spring-damper
-                float nl = std::max(0.0f, s.lamN + d);
-                bv.Apply(u * (nl - s.lamN), p);
-                s.lamN = nl;
-                d = -(u.dot(bv.At(p)) - s.bumpTarget) / s.Kn;  // bump stop
-                nl = std::max(0.0f, s.lamB + d);
-                bv.Apply(u * (nl - s.lamB), p);
-                s.lamB = nl;
+    for (int it = 0; any && it < kIterations; ++it) {
+        float change = 0;  // largest impulse change of this pass (N s)
+        for (ColliderSlot* cs : b->wheels) {
+            WheelScratch& s = cs->ws;
+            if (!s.active) continue;
+            WheelCollider* wc = cs->wheel;
+            float& om = wc->omega_;
+            const float before[4] = {s.lamN, s.lamB, s.jx, s.jy};
+            const float r = std::max(1e-3f, wc->radius), I = 0.5f * std::max(1e-3f, wc->mass) * r * r;
+            const WheelRow &rn = s.rowN, &rf = s.rowF, &rs = s.rowS;
+            float d = -(bv.Along(rn) + s.gam * s.lamN + s.bias) / (s.Kn + s.gam);  // spring-damper
+            float nl = std::max(0.0f, s.lamN + d);
+            bv.Push(rn, nl - s.lamN);
+            s.lamN = nl;
+            d = -(bv.Along(rn) - s.bumpTarget) / s.Kn;  // bump stop
+            nl = std::max(0.0f, s.lamB + d);
+            bv.Push(rn, nl - s.lamB);
+            s.lamB = nl;
 
-                const float N = std::max(
-                    0.0f, s.lamN + s.lamB + wc->mass * gLen * h * float(ToBt(wc->hit_.normal).dot(worldUp)));
-                const float X = s.muX * N, Y = s.muY * N, lim = std::max(0.0f, wc->brakeTorque) * h;
-                const float Kf = bv.Denominator(p, s.f);
-                const float wFree = om + (s.jx * r + s.brk) / I;  // without this step's tyre and brake
-                // First try: the brake holds the wheel still.
-                float nj = Kf > 0 ? std::clamp(s.jx - s.f.dot(bv.At(p)) / Kf, -X, X) : s.jx;
-                float B = I * wFree - nj * r;
-                if (lim > 0 && std::fabs(B) <= lim) {
-                    bv.Apply(s.f * (nj - s.jx), p);
-                    s.jx = nj;
-                    s.brk = B;
-                    om = 0;
-                } else {
-                    // The brake slips (or there is none): saturated brake, tyre row on a free wheel.
-                    s.brk = std::clamp(I * wFree - s.jx * r, -lim, lim);
-                    om = wFree - (s.jx * r + s.brk) / I;
-                    float rel = om * r - s.f.dot(bv.At(p));
-                    nj = std::clamp(s.jx + rel / (r * r / I + Kf), -X, X);
-                    float dj = nj - s.jx;
-                    bv.Apply(s.f * dj, p);
-                    om -= dj * r / I;
-                    s.jx = nj;
-                    if (lim > 0) {  // may now stop the wheel, never reverse it
-                        float nb = std::clamp(s.brk + om * I, -lim, lim);
-                        om -= (nb - s.brk) / I;
-                        s.brk = nb;
-                    }
-                }
-                const float Ks = bv.Denominator(p, s.s);
-                if (Ks > 1e-6f * bv.im) {
-                    nj = std::clamp(s.jy - s.s.dot(bv.At(p)) / Ks, -Y, Y);
-                    bv.Apply(s.s * (nj - s.jy), p);
-                    s.jy = nj;
-                }
-                const float PX = Peak(wc->forwardFriction) * N, PY = Peak(wc->sidewaysFriction) * N;
-                float q = (PX > 0 ? s.jx * s.jx / (PX * PX) : 0) + (PY > 0 ? s.jy * s.jy / (PY * PY) : 0);
-                if (q > 1) {  // combined slip: the peak friction ellipse
-                    float sc = 1 / std::sqrt(q), dx = s.jx * (sc - 1), dy = s.jy * (sc - 1);
-                    bv.Apply(s.f * dx + s.s * dy, p);
-                    om -= dx * r / I;
-                    s.jx += dx;
-                    s.jy += dy;
+            const float N = std::max(0.0f, s.lamN + s.lamB + s.wheelWeight);
+            const float X = s.muX * N, Y = s.muY * N, lim = std::max(0.0f, wc->brakeTorque) * h;
+            const float Kf = s.Kf;
+            const float wFree = om + (s.jx * r + s.brk) / I;  // without this step's tyre and brake
+            // First try: the brake holds the wheel still.
+            float nj = Kf > 0 ? std::clamp(s.jx - bv.Along(rf) / Kf, -X, X) : s.jx;
+            float B = I * wFree - nj * r;
+            if (lim > 0 && std::fabs(B) <= lim) {
+                bv.Push(rf, nj - s.jx);
+                s.jx = nj;
+                s.brk = B;
+                om = 0;
+            } else {
+                // The brake slips (or there is none): saturated brake, tyre row on a free wheel.
+                s.brk = std::clamp(I * wFree - s.jx * r, -lim, lim);
+                om = wFree - (s.jx * r + s.brk) / I;
+                float rel = om * r - bv.Along(rf);
+                nj = std::clamp(s.jx + rel / (r * r / I + Kf), -X, X);
+                float dj = nj - s.jx;
+                bv.Push(rf, dj);
+                om -= dj * r / I;
+                s.jx = nj;
+                if (lim > 0) {  // may now stop the wheel, never reverse it
+                    float nb = std::clamp(s.brk + om * I, -lim, lim);
+                    om -= (nb - s.brk) / I;
+                    s.brk = nb;
                 }
             }
+            if (s.Ks > 1e-6f * bv.im) {
+                nj = std::clamp(s.jy - bv.Along(rs) / s.Ks, -Y, Y);
+                bv.Push(rs, nj - s.jy);
+                s.jy = nj;
+            }
+            const float PX = s.peakX * N, PY = s.peakY * N;
+            float q = (PX > 0 ? s.jx * s.jx / (PX * PX) : 0) + (PY > 0 ? s.jy * s.jy / (PY * PY) : 0);
+            if (q > 1) {  // combined slip: the peak friction ellipse
+                float sc = 1 / std::sqrt(q), dx = s.jx * (sc - 1), dy = s.jy * (sc - 1);
+                bv.Push(rf, dx);
+                bv.Push(rs, dy);
+                om -= dx * r / I;
+                s.jx += dx;
+                s.jy += dy;
+            }
+            change = std::max({change, std::fabs(s.lamN - before[0]), std::fabs(s.lamB - before[1]),
+                               std::fabs(s.jx - before[2]), std::fabs(s.jy - before[3])});
+        }
+        if (change < kConverged) break;
+    }
 
     for (ColliderSlot* cs : b->wheels) {
         WheelCollider* wc = cs->wheel;
