@@ -46,6 +46,16 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return w && w->SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);
 }
 
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+    return Raycast(start, end - start, hit, glm::length(end - start), layerMask, triggers);
+}
+
+bool Physics::CheckSphere(const Vector3& center, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
+    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;

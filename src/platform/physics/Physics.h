@@ -61,6 +61,12 @@ struct Physics {
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Mathf::Infinity, uint32_t layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The first hit on the segment from start to end.
+    static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                         uint32_t layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckSphere(const Vector3& center, float radius, uint32_t layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders whose shapes overlap the sphere.
     static std::vector<Collider*> OverlapSphere(
         const Vector3& center, float radius, uint32_t layerMask = AllLayers,

@@ -774,6 +774,16 @@ void PhysicsWorld::BodyForce(Rigidbody* rb, const Vector3& f, const Vector3* wor
     o->activate(true);
 }
 
+bool PhysicsWorld::BodySleeping(const Rigidbody* rb) const {
+    BodySlot* b = impl_->SlotOf(rb);
+    return b && b->sim.object && b->sim.object->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeBody(Rigidbody* rb) {
+    BodySlot* b = impl_->SlotOf(rb);
+    if (b && b->sim.object) b->sim.object->activate(true);
+}
+
 Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
     impl_->SyncStructure();
     ColliderSlot* cs = c->slot_;

@@ -75,6 +75,8 @@ public:
                    ForceMode mode);
     bool BodyPose(const Rigidbody* rb, Vector3& position, Quaternion& rotation) const;
     Vector3 BodyWorldCenterOfMass(const Rigidbody* rb) const;
+    bool BodySleeping(const Rigidbody* rb) const;
+    void WakeBody(Rigidbody* rb);
     Rigidbody* AttachedBody(const Collider* c) const;
     Bounds ColliderBounds(const Collider* c) const;
 

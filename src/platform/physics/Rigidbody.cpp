@@ -128,3 +128,12 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     if (PhysicsWorld* w = slot_ ? WorldOf(this, true) : nullptr)
         w->BodyForce(this, force, &worldPoint, false, mode);
 }
+
+bool Rigidbody::IsSleeping() const {
+    PhysicsWorld* w = slot_ ? WorldOf(this, true) : nullptr;
+    return w && w->BodySleeping(this);
+}
+
+void Rigidbody::WakeUp() {
+    if (PhysicsWorld* w = slot_ ? WorldOf(this, true) : nullptr) w->WakeBody(this);
+}

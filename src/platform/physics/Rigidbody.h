@@ -89,6 +89,10 @@ public:
     void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
                             ForceMode mode = ForceMode::Force);
 
+    /// A resting body stops being simulated until something touches or pushes it.
+    bool IsSleeping() const;
+    void WakeUp();
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -128,4 +128,10 @@ TEST(Raycast, SphereCastAndOverlap) {
     ASSERT_EQ(near.size(), 1u);
     EXPECT_EQ(near[0]->gameObject(), crate);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(3, 0.5f, 0), 1.5f, LayerMask::GetMask({"Ground"})).size(), 1u);
+    EXPECT_TRUE(Physics::CheckSphere(Vector3(3, 1.2f, 0), 0.5f));
+    EXPECT_FALSE(Physics::CheckSphere(Vector3(-3, 1.2f, 0), 0.5f));
+    ASSERT_TRUE(Physics::Linecast(Vector3(0, 0.5f, 0), Vector3(6, 0.5f, 0), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Linecast(Vector3(0, 0.5f, 0), Vector3(2, 0.5f, 0), hit));
 }

@@ -293,6 +293,9 @@ TEST(Rigidbody, ASleepingBodyFallsWhenItsSupportGoes) {
     Rigidbody* ball = Ball(engine, Vector3(0, 0.6f, 0));
     Step(engine, 300);  // long enough to fall asleep
     EXPECT_NEAR(ball->position().y, 0.6f, 0.01f);
+    EXPECT_TRUE(ball->IsSleeping());
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsSleeping());
     shelf->SetActive(false);
     Step(engine, 50);
     EXPECT_LT(ball->position().y, -2);
