@@ -6,7 +6,9 @@ Every picture is drawn from fixed seeds, so running the tool again gives the sam
     python3 tools/gen_textures.py --out DIR  # somewhere else
 
 Resource names are the paths below without ".png" (the texture loader adds "textures/" and the
-extension), e.g. "Clothes/suit_blue_flame" or "Tracks/Icons/desert_storm_2".
+extension), e.g. "Clothes/suit_blue_flame" or "Tracks/Icons/desert_storm_2"; materials name the
+ground and prop textures by file ("textures/road.png"). Item, track and trophy pictures follow the
+names in the content catalogue (resources/Data.json).
 """
 import argparse
 import json
@@ -145,6 +147,22 @@ class Noise:
         return total / norm
 
 
+def as_detail(c, keep=0.3, mean=0.82):
+    """Track materials carry their own colour and multiply it with the texture, so ground and prop
+    textures keep only a hint of hue and a bright, even level: the material decides the colour."""
+    total, n = 0.0, 0
+    for p in c.px:
+        if p[3] > 0.5:
+            total += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+            n += 1
+    gain = mean / (total / n) if n and total > 0 else 1.0
+    for p in c.px:
+        lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+        for i in range(3):
+            p[i] = clamp01(lerp(lum, p[i], keep) * gain)
+    return c
+
+
 def make_noise(seed):
     return Noise(seed, 64)
 
@@ -226,6 +244,86 @@ def sky(w, h, n):
     return c
 
 
+def dirt(n):
+    def f(u, v, x, y):
+        h = n.fbm(u, v, 4, 5)
+        clod = clamp01((n.value(u, v, 16) - 0.7) * 4)
+        return mix(mix(hexc("5e4330"), hexc("8a6a4a"), h), hexc("45301f"), clod * 0.5)
+    return f
+
+
+def clay(n):
+    def f(u, v, x, y):
+        h = n.fbm(u, v, 4, 5)
+        layers = 0.5 + 0.5 * math.sin((v * 6 + h * 0.8) * 2 * math.pi)
+        return mix(mix(hexc("8e4426"), hexc("c0683a"), h), hexc("a35530"), layers * 0.3)
+    return f
+
+
+def forest_floor(n):
+    def f(u, v, x, y):
+        h = n.fbm(u, v, 4, 5)
+        needle = abs(math.sin((u * 3 + v * 7) * 40 + h * 9)) > 0.97
+        moss = clamp01((n.value(u, v, 4) - 0.5) * 3)
+        c = mix(mix(hexc("3b2c1e"), hexc("5a4530"), h), hexc("3f5a2a"), moss * 0.6)
+        return mix(c, hexc("8a6a3a"), 0.5 if needle else 0)
+    return f
+
+
+def arena_floor(n):
+    def f(u, v, x, y):
+        h = n.fbm(u, v, 4, 4)
+        ruts = 0.5 + 0.5 * math.cos(u * 6 * 2 * math.pi)
+        return mix(mix(hexc("4a3a2c"), hexc("6e5843"), h), hexc("3a2d22"), ruts * 0.2)
+    return f
+
+
+def cactus(n):
+    def f(u, v, x, y):
+        rib = 0.5 + 0.5 * math.cos(u * 8 * 2 * math.pi)
+        spine = (x % 16 == 8) and (y % 12 == 0)
+        c = mix(hexc("2f6b33"), hexc("5d9a52"), rib * 0.7 + n.value(u, v, 8) * 0.3)
+        return hexc("f0e6c0") if spine else c
+    return f
+
+
+def hay(n):
+    def f(u, v, x, y):
+        straw = n.value(u * 0.3, v * 4, 64)
+        return mix(hexc("b8933f"), hexc("e8c977"), clamp01(straw * 1.2 - 0.1))
+    return f
+
+
+def hall(n):
+    def f(u, v, x, y):
+        ridge = 0.5 + 0.5 * math.sin(u * 16 * 2 * math.pi)
+        rust = clamp01((n.fbm(u, v, 4, 4) - 0.6) * 4)
+        return mix(mix(hexc("7d8790"), hexc("b5bec6"), ridge), hexc("8a5a3a"), rust * 0.5)
+    return f
+
+
+def arena_wall(n):
+    def f(u, v, x, y):
+        if 0.35 < v < 0.65:
+            panel = int(u * 4) % 3
+            return [hexc("d32f2f"), hexc("1565c0"), hexc("f9a825")][panel]
+        return mix(hexc("9e9e9e"), hexc("c8c8c8"), n.fbm(u, v, 4, 3))
+    return f
+
+
+def gate(n):
+    def f(u, v, x, y):
+        stripe = int((u + v) * 8) % 2
+        return mix(hexc("e0e0e0") if stripe else hexc("263238"), hexc("808080"), n.value(u, v, 32) * 0.15)
+    return f
+
+
+def checker_flag(w, h):
+    c = Canvas(w, h)
+    c.shade(lambda u, v, x, y: hexc("111111") if (int(u * 8) + int(v * 6)) % 2 else hexc("f5f5f5"))
+    return c
+
+
 def fence(size):
     c = Canvas(size, size)
 
@@ -248,21 +346,22 @@ def bark(n):
     return f
 
 
-def leaves(size, seed):
+def leaves(size, seed, palette, needles=False):
     c = Canvas(size, size)
     rnd = random.Random(seed)
-    for _ in range(140):
+    for _ in range(260 if needles else 140):
         cx, cy = rnd.random() * size, rnd.random() * size
-        r = size * (0.04 + rnd.random() * 0.05)
+        r = size * ((0.015 + rnd.random() * 0.01) if needles else (0.04 + rnd.random() * 0.05))
         angle = rnd.random() * math.pi
-        col = mix(hexc("2f5e22"), hexc("6a9a38"), rnd.random())
+        col = mix(hexc(palette[0]), hexc(palette[1]), rnd.random())
+        stretch = 5.0 if needles else 1.6
         ca, sa = math.cos(angle), math.sin(angle)
 
-        def leaf(x, y, cx=cx, cy=cy, r=r, ca=ca, sa=sa):
+        def leaf(x, y, cx=cx, cy=cy, r=r, ca=ca, sa=sa, stretch=stretch):
             dx, dy = x - cx, y - cy
             lx, ly = dx * ca + dy * sa, -dx * sa + dy * ca
-            return (math.sqrt((lx / (r * 1.6)) ** 2 + (ly / r) ** 2) - 1) * r
-        bb = int(r * 2) + 2
+            return (math.sqrt((lx / (r * stretch)) ** 2 + (ly / r) ** 2) - 1) * r
+        bb = int(r * stretch) + 2
         for y in range(max(0, int(cy) - bb), min(size, int(cy) + bb)):
             for x in range(max(0, int(cx) - bb), min(size, int(cx) + bb)):
                 d = leaf(x + 0.5, y + 0.5)
@@ -687,19 +786,25 @@ def main():
     def save(canvas, rel):
         canvas.save(os.path.join(out, rel + ".png"))
 
-    size = 256
-    for rel, fn, seed in [("Ground/dirt_road", dirt_road, 11), ("Ground/grass", grass, 12), ("Ground/sand", sand, 13),
-                          ("Ground/rock", rock, 14), ("Ground/mud", mud, 15), ("Props/tree_bark", bark, 16)]:
-        c = Canvas(size // 2 if rel.startswith("Props") else size, size // 2 if rel.startswith("Props") else size)
+    # Ground and props: the names the track materials use (materials/*.json).
+    for rel, fn, seed, size in [("road", dirt_road, 11, 256), ("dirt", dirt, 17, 256), ("grass", grass, 12, 256),
+                                ("sand", sand, 13, 256), ("rock", rock, 14, 256), ("mud", mud, 15, 128),
+                                ("clay", clay, 18, 256), ("forestfloor", forest_floor, 19, 256),
+                                ("arenafloor", arena_floor, 20, 256), ("bark", bark, 16, 128),
+                                ("cactus", cactus, 22, 128), ("haybale", hay, 23, 128), ("hall", hall, 24, 128),
+                                ("arenawall", arena_wall, 25, 128), ("gate", gate, 26, 128)]:
+        c = Canvas(size, size)
         c.shade(fn(make_noise(seed)))
-        save(c, rel)
+        save(as_detail(c), rel)
     road_noise = make_noise(11)
-    save(height_to_normal(128, lambda u, v: road_noise.fbm(u, v, 4, 4) + 0.1 * math.cos(u * 8 * math.pi), 0.5), "Ground/dirt_road_normal")
-    save(sky(256, 128, make_noise(21)), "Sky/sky")
-    save(fence(128), "Props/fence")
-    save(leaves(128, 31), "Props/tree_leaves")
-    save(grass_blades(128, 32), "Props/grass_blades")
-    save(checker_banner(256, 64), "Props/finish_banner")
+    save(height_to_normal(128, lambda u, v: road_noise.fbm(u, v, 4, 4) + 0.1 * math.cos(u * 8 * math.pi), 0.5), "road_normal")
+    save(sky(256, 128, make_noise(21)), "sky")
+    save(as_detail(fence(128)), "fence")
+    save(as_detail(leaves(128, 31, ("2f5e22", "6a9a38"))), "tree")
+    save(as_detail(leaves(128, 33, ("1e3d1e", "3f6b3a"), needles=True)), "pine")
+    save(as_detail(grass_blades(128, 32)), "grass_blades")
+    save(as_detail(checker_banner(256, 64)), "banner")
+    save(checker_flag(128, 96), "flag")
     save(soft_blob(64, (0.62, 0.52, 0.4, 0.9)), "FX/dust")
     save(soft_blob(64, (0.85, 0.85, 0.85, 0.8), 2.0), "FX/smoke")
     save(soft_blob(64, (0, 0, 0, 0.8), 1.0), "FX/shadow_blob")

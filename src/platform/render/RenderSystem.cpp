@@ -285,8 +285,9 @@ struct RenderSystem::Impl {
             lightDir = -sun->transform()->forward();
             lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
         } else {
-            lightDir = Vec3::up;
-            lightColor = Vector3(0);
+            // A scene without a sun still shows its shapes: a default afternoon sun.
+            lightDir = Vec3::Normalize(Vector3(-0.35f, 0.77f, -0.53f));
+            lightColor = Vector3(0.9f, 0.87f, 0.8f);
         }
         bool fog = RenderSettings::fog && cam.renderFog;
         fogParams = Vector4(fog ? float(int(RenderSettings::fogMode)) : 0.0f, RenderSettings::fogDensity,

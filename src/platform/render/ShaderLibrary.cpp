@@ -317,10 +317,8 @@ std::string Defines(ShaderRole role, bool normalMap) {
             def("WIND");
             break;
         case ShaderRole::Grass:
-            def("ALPHA_TEST");
-            def("VERTEX_LIGHT");
-            def("WIND");
-            break;
+            def("DETAIL");
+            break;  // grassy and sandy ground
         case ShaderRole::Transparent:
             def("UNLIT");
             break;
@@ -417,14 +415,16 @@ ShaderRole ShaderLibrary::RoleOf(const std::string& n) {
 
 ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
     // Normal maps only matter where lighting is per pixel.
-    if (role != ShaderRole::Lit && role != ShaderRole::Road && role != ShaderRole::Tree) normalMap = false;
+    if (role == ShaderRole::Unlit || role == ShaderRole::VertexLit || role == ShaderRole::Transparent ||
+        role == ShaderRole::Particle)
+        normalMap = false;
     int key = int(role) * 2 + (normalMap ? 1 : 0);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     auto p = std::make_unique<ShaderProgram>();
     p->role = role;
     p->normalMap = normalMap;
     p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle;
-    p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Grass || p->blended;
+    p->twoSided = role == ShaderRole::Tree || p->blended;
     std::string defs = Defines(role, normalMap);
     p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
                          kHeader + defs + kSurfaceFragment);

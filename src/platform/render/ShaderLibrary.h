@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-/// How a material shader name is drawn.
+/// How a material shader name is drawn. Road and Grass are ground surfaces (per-pixel light with a
+/// second texture scale against tiling); Tree is alpha-cut, two-sided foliage that sways.
 enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle };
 
 struct ShaderProgram {
