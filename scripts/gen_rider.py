@@ -6,21 +6,21 @@ import json
 # name, parent, local offset from the parent joint (rest pose: arms and legs hang straight down),
 # shape (kind, centre, size), ragdoll mass in kg, joint (kind, axis, limits)
 BONES = [
-    ("Hips", None, (0, 0.95, -0.15), ("Box", (0, 0, 0), (0.32, 0.16, 0.2)), 12, None),
+    ("Hips", None, (0, 1.12, -0.1), ("Box", (0, 0, 0), (0.32, 0.16, 0.2)), 12, None),
     ("Spine", "Hips", (0, 0.1, 0), ("Box", (0, 0.1, 0), (0.3, 0.2, 0.18)), 8, ("cone", (0, 1, 0), (25, 20, 15))),
     ("Chest", "Spine", (0, 0.2, 0), ("Box", (0, 0.13, 0), (0.4, 0.28, 0.22)), 14, ("cone", (0, 1, 0), (20, 15, 15))),
     ("Head", "Chest", (0, 0.3, 0.02), ("Sphere", (0, 0.1, 0), (0.26, 0.26, 0.26)), 5, ("cone", (0, 1, 0), (40, 35, 45))),
-    ("LeftUpperArm", "Chest", (-0.22, 0.2, 0), ("Capsule", (0, -0.14, 0), (0.1, 0.14, 0.1)), 2.5,
+    ("LeftUpperArm", "Chest", (-0.22, 0.2, 0), ("Capsule", (0, -0.15, 0), (0.1, 0.15, 0.1)), 2.5,
      ("cone", (0, -1, 0), (80, 70, 60))),
-    ("LeftLowerArm", "LeftUpperArm", (0, -0.28, 0), ("Capsule", (0, -0.13, 0), (0.08, 0.13, 0.08)), 1.5,
+    ("LeftLowerArm", "LeftUpperArm", (0, -0.3, 0), ("Capsule", (0, -0.14, 0), (0.08, 0.14, 0.08)), 1.5,
      ("hinge", (1, 0, 0), (-130, 0))),
-    ("LeftHand", "LeftLowerArm", (0, -0.26, 0), ("Sphere", (0, -0.04, 0), (0.09, 0.09, 0.09)), 0.5,
+    ("LeftHand", "LeftLowerArm", (0, -0.28, 0), ("Sphere", (0, -0.04, 0), (0.09, 0.09, 0.09)), 0.5,
      ("cone", (0, -1, 0), (40, 30, 20))),
-    ("RightUpperArm", "Chest", (0.22, 0.2, 0), ("Capsule", (0, -0.14, 0), (0.1, 0.14, 0.1)), 2.5,
+    ("RightUpperArm", "Chest", (0.22, 0.2, 0), ("Capsule", (0, -0.15, 0), (0.1, 0.15, 0.1)), 2.5,
      ("cone", (0, -1, 0), (80, 70, 60))),
-    ("RightLowerArm", "RightUpperArm", (0, -0.28, 0), ("Capsule", (0, -0.13, 0), (0.08, 0.13, 0.08)), 1.5,
+    ("RightLowerArm", "RightUpperArm", (0, -0.3, 0), ("Capsule", (0, -0.14, 0), (0.08, 0.14, 0.08)), 1.5,
      ("hinge", (1, 0, 0), (-130, 0))),
-    ("RightHand", "RightLowerArm", (0, -0.26, 0), ("Sphere", (0, -0.04, 0), (0.09, 0.09, 0.09)), 0.5,
+    ("RightHand", "RightLowerArm", (0, -0.28, 0), ("Sphere", (0, -0.04, 0), (0.09, 0.09, 0.09)), 0.5,
      ("cone", (0, -1, 0), (40, 30, 20))),
     ("LeftUpperLeg", "Hips", (-0.1, -0.05, 0), ("Capsule", (0, -0.21, 0), (0.14, 0.21, 0.14)), 7,
      ("cone", (0, -1, 0), (70, 35, 20))),
@@ -39,8 +39,8 @@ RIG_FIELDS = ["hips", "spine", "chest", "head", "leftUpperArm", "leftLowerArm", 
               "rightLowerArm", "rightHand", "leftUpperLeg", "leftLowerLeg", "leftFoot", "rightUpperLeg",
               "rightLowerLeg", "rightFoot"]
 # Rest positions of the limb targets in the rig (on the bars and the pegs).
-TARGETS = {"SpineTarget": (0, 0, 0), "LeftHandTarget": (-0.3, 1.22, 0.32), "RightHandTarget": (0.3, 1.22, 0.32),
-           "LeftFootTarget": (-0.18, 0.4, -0.02), "RightFootTarget": (0.18, 0.4, -0.02)}
+TARGETS = {"SpineTarget": (0, 0, 0), "LeftHandTarget": (-0.25, 1.2, 0.6), "RightHandTarget": (0.25, 1.2, 0.6),
+           "LeftFootTarget": (-0.2, 0.5, 0), "RightFootTarget": (0.2, 0.5, 0)}
 MATERIALS = {"Head": "RiderHelmet", "LeftHand": "RiderGloves", "RightHand": "RiderGloves",
              "LeftFoot": "RiderBoots", "RightFoot": "RiderBoots"}
 

@@ -19,6 +19,8 @@
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
+#include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypointTracker.h"
 #include "state/DataResources.h"
 #include "state/StaticData.h"
 
@@ -100,6 +102,45 @@ void ExtendGrid(MotocrossRaceManager* m, int riders, std::vector<std::unique_ptr
     }
 }
 
+/// Stands in for the HUD's respawn button: a player whose bike has made no headway for a while
+/// (wedged against a fence or a prop) presses it, as a person at the screen would.
+class StuckPlayerWatch {
+public:
+    static constexpr float kStuckSeconds = 8;
+    static constexpr float kHeadway = 2;  // metres of route progress that count as moving
+
+    /// True when it pressed the button this frame.
+    bool Frame(MotocrossUserInfo& player, float dt) {
+        auto* bike = player.GetComponent<MotocrossController>();
+        auto* tracker = player.GetComponent<MotocrossWaypointTracker>();
+        if (!bike || !tracker || !bike->isStarted || bike->IsBroken || player.isFinished) {
+            Reset(player);
+            return false;
+        }
+        if (&player != last_ || tracker->Progress() > mark_ + kHeadway || tracker->Progress() < mark_) {
+            Reset(player);
+            mark_ = tracker->Progress();
+            return false;
+        }
+        waited_ += dt;
+        if (waited_ < kStuckSeconds) return false;
+        if (auto* ai = player.GetComponent<MotocrossAIController>()) ai->SetJustOutTrack(false);
+        tracker->Respawn(player.transform());
+        Reset(player);
+        return true;
+    }
+
+private:
+    void Reset(MotocrossUserInfo& player) {
+        last_ = &player;
+        waited_ = 0;
+        if (auto* tracker = player.GetComponent<MotocrossWaypointTracker>()) mark_ = tracker->Progress();
+    }
+    const MotocrossUserInfo* last_ = nullptr;
+    float mark_ = 0;
+    float waited_ = 0;
+};
+
 /// Counts falls and restarts from the race's records: a fall when a rider's bike starts falling,
 /// a restart when a fallen rider's record has moved to a fresh bike that is riding.
 class CrashWatch {
@@ -147,6 +188,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(o.laps) + 60;
     bool countdownAsked = false;
     CrashWatch crashes;
+    StuckPlayerWatch stuck;
     while (true) {
         engine.Frame(dt);
         out.simulatedSeconds += dt;
@@ -160,12 +202,18 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
             StartCountdown(m);
             countdownAsked = true;
         }
+        if (m->count == 0) {
+            out.error =
+                "no rider could be spawned on " + o.scene + " (rider templates or grid slots missing)";
+            break;
+        }
         MotocrossUserInfo* player = m->RecordOf(0);
-        if (m->count > 0 && !player) {
+        if (!player) {
             out.error = "the player is not among the riders of " + o.scene;
             break;
         }
-        if (player && player->isFinished) {
+        if (stuck.Frame(*player, dt)) ++out.playerRespawns;
+        if (player->isFinished) {
             StoreFinishData(m);
             out.storedText = PlayerPrefs::GetString(RiderPositions::kPrefKey);
             std::string why;
@@ -178,7 +226,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
         if (out.simulatedSeconds > limit) {
             out.error = fmt::format(
                 "the race on {} did not finish within {:.0f} s of game time (player on lap {}/{})", o.scene,
-                limit, player ? player->currentLap : 0, m->maxLap);
+                limit, player->currentLap, m->maxLap);
+            for (const auto& r : m->allUserInfo)
+                if (r)
+                    out.error +=
+                        fmt::format("\n  {} ({}): lap {}, {:.0f} m{}", r->userName, r->riderId, r->currentLap,
+                                    r->currentProgress, r->isFinished ? ", finished" : "");
             break;
         }
     }
@@ -218,7 +271,7 @@ int RunRaceCommand(const AppOptions& o) {
     }
     std::printf("race on %s: %zu riders, %d laps, seed %u\n%s", race.scene.c_str(), r.positions.riders.size(),
                 race.laps, race.seed, FormatRaceTable(r.positions).c_str());
-    std::printf("crashes %d, restarts %d\n", r.crashes, r.restarts);
+    std::printf("crashes %d, restarts %d, player respawns %d\n", r.crashes, r.restarts, r.playerRespawns);
     std::printf("simulated %.1f s in %.2f s of wall time (%.1fx)\n", r.simulatedSeconds, r.wallSeconds,
                 r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0);
     return 0;

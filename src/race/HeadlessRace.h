@@ -31,6 +31,7 @@ struct HeadlessRaceResult {
     int crashes = 0;              // rider falls seen
     int restarts = 0;             // crashed riders back on the route
     std::set<int> crashedRiders;  // their ids
+    int playerRespawns = 0;       // presses of the respawn button for a wedged player
 };
 
 HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options);

@@ -44,6 +44,8 @@ TEST_F(RiderRigTest, HandsAndFeetReachTheirTargetsWithKneesForwardAndElbowsBack)
     ASSERT_EQ(rig->Bones().size(), 16u);
     for (Transform* b : rig->Bones()) ASSERT_NE(b, nullptr);
     Frames(1);
+    rig->spineTarget->SetLocalPosition({0, -0.05f, 0.1f});  // the riding crouch
+    rig->spineTarget->SetLocalEulerAngles({30, 0, 0});
     rig->leftFootTarget->SetLocalPosition({-0.2f, 0.45f, 0.05f});
     rig->Solve();
     const struct {
