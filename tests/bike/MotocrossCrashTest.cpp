@@ -1,0 +1,195 @@
+// Crash, ragdoll and restart on the real bike templates, headless on a small test circuit.
+#include <gtest/gtest.h>
+
+#include "bike/MotocrossController.h"
+#include "bike/MotocrossRagdoll.h"
+#include "helpers/TestTrack.h"
+#include "helpers/TestWorld.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "platform/physics/Collision.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUserInfo.h"
+#include "rider/MotocrossAnimator.h"
+#include "routing/MotocrossWaypointTracker.h"
+#include "state/StaticData.h"
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+class MotocrossCrashTest : public WorldTest {
+protected:
+    MotocrossCrashTest() {
+        track = TestTrack::Build();
+        StaticData::Instance()->isFreeRide = true;
+        auto* go = GameObject::Create("Race");
+        race = go->AddComponent<MotocrossRaceManager>();
+        for (const char* name : {"bikes/Rider0", "bikes/Rider1"})
+            race->riders.push_back(Resources::LoadTemplate(name)->GetComponent<MotocrossUserInfo>());
+        for (Transform* slot : track.grid) race->allPositions.push_back(slot);
+        race->startWaypoint = track.leadIn;
+        race->finalWaypoint = track.circuit;
+        race->riderIds = {0, 1};
+        Frames(1);  // spawns the riders
+        race->Ready();
+        Frames(int(6.5f / kDt));  // countdown and start delays
+    }
+    ~MotocrossCrashTest() override { Resources::Clear(); }
+
+    MotocrossController* Bike(int id) const {
+        MotocrossUserInfo* r = race->RecordOf(id);
+        return r ? r->GetComponent<MotocrossController>() : nullptr;
+    }
+    int RagdollCount() const {
+        return int(engine.FindObjectsOfType<MotocrossRagdoll>().size()) - LiveRiders();
+    }
+    int LiveRiders() const {
+        int n = 0;
+        for (auto& r : race->allUserInfo)
+            if (r && r->GetComponent<MotocrossController>()->currentRagdoll) ++n;
+        return n;
+    }
+    /// Seconds until the rider's record moves to another bike.
+    float TimeToRestart(int id, float limit) {
+        const MotocrossUserInfo* before = race->RecordOf(id);
+        float t = 0;
+        while (race->RecordOf(id) == before && t < limit) {
+            engine.Frame(kDt);
+            t += kDt;
+        }
+        return t;
+    }
+
+    TestTrack track;
+    MotocrossRaceManager* race = nullptr;
+};
+
+TEST_F(MotocrossCrashTest, ABodyCollisionAtTheBreakingForceDoesNotCrashButAboveItDoes) {
+    MotocrossController* bike = Bike(1);
+    ASSERT_TRUE(bike && bike->isStarted);
+    Collision hit;
+    hit.impulse = Vector3(0, 0, bike->brokenForce * Time::fixedDeltaTime());
+    bike->OnCollisionEnter(hit);
+    EXPECT_FALSE(bike->isFalling);
+    EXPECT_NEAR(Vec3::Magnitude(bike->impulse), bike->brokenForce, 1.0f);
+    hit.impulse *= 1.01f;
+    bike->OnCollisionEnter(hit);
+    EXPECT_TRUE(bike->isFalling);
+    EXPECT_TRUE(bike->IsBroken);
+}
+
+TEST_F(MotocrossCrashTest, AWheelForceReachingTheThresholdCrashesTheRider) {
+    MotocrossController* bike = Bike(1);
+    ASSERT_TRUE(bike);
+    Frames(30);
+    EXPECT_FALSE(bike->isFalling);
+    // The bike's own weight on its wheels is far above this threshold.
+    bike->wheelCollideForce = 200;
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(bike->isFalling);
+    EXPECT_TRUE(log.Contains("Crash Wheel of " + bike->gameObject()->name + " with Force "));
+}
+
+TEST_F(MotocrossCrashTest, ACrashSwapsTheRiderForOneRagdollAndASecondCallChangesNothing) {
+    MotocrossController* bike = Bike(1);
+    ASSERT_TRUE(bike);
+    Frames(60);
+    GameObject* backup = bike->backupRider.get();
+    ASSERT_TRUE(backup);
+    EXPECT_FALSE(backup->activeSelf());
+    bike->SetupBody(true);
+    const Vector3 backupAt = backup->transform()->position();
+    EXPECT_LT(Vec3::Distance(backupAt, bike->transform()->position()), 1e-3f);
+    ASSERT_TRUE(bike->rag);
+    EXPECT_FALSE(bike->GetComponent<MotocrossAnimator>()->enabled());
+    Frames(2);
+    EXPECT_FALSE(bike->riderContainer);  // the rider on the bike is gone
+    EXPECT_TRUE(bike->SetupForFalling());
+    const MotocrossRagdoll* first = bike->rag.get();
+    Frames(10);
+    bike->SetupBody(true);
+    Collision hit;
+    hit.impulse = Vector3(0, 0, 1e6f);
+    bike->OnCollisionEnter(hit);
+    EXPECT_EQ(bike->rag.get(), first);
+    EXPECT_EQ(RagdollCount(), 1);
+    EXPECT_EQ(backup->transform()->position(), backupAt);
+    EXPECT_TRUE(bike->IsBroken);
+}
+
+TEST_F(MotocrossCrashTest, TheFallenRagdollLandsOnTheTrackAndTheBikeTumblesFree) {
+    MotocrossController* bike = Bike(1);
+    Frames(120);
+    const float speed = bike->currentSpeed;
+    bike->SetupBody(true);
+    MotocrossRagdoll* rag = bike->rag.get();
+    ASSERT_TRUE(rag);
+    Frames(100);  // before the restart
+    for (auto& bone : rag->bones) {
+        EXPECT_GT(bone->position().y, -0.6f) << bone->name;  // not through the world
+        EXPECT_LT(bone->position().y, 1.5f) << bone->name;
+    }
+    if (speed > 5) {
+        EXPECT_GT(Vec3::Distance(rag->bones[0]->position(), track.grid[1]->position()), 5.0f);
+    }
+}
+
+struct RestartCase {
+    int id;
+    float delay;
+};
+
+class MotocrossRestartTest : public MotocrossCrashTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(MotocrossRestartTest, TheBackupTakesOverAfterTheDelayWithTheRidersRaceState) {
+    const RestartCase c = GetParam();
+    Frames(60);
+    MotocrossController* bike = Bike(c.id);
+    ASSERT_TRUE(bike);
+    MotocrossUserInfo* record = race->RecordOf(c.id);
+    auto* tracker = bike->GetComponent<MotocrossWaypointTracker>();
+    tracker->SetLapMultiplier(1);
+    tracker->SetRealProgress(tracker->realTotalDistance + 40);
+    Frames(1);
+    ASSERT_EQ(record->currentLap, 2);
+    const auto laps = record->dateTimes.size();
+    const float progress = tracker->RealProgress();
+    const float routeProgress = tracker->Progress();
+    GameObject* backup = bike->backupRider.get();
+    Ref<MotocrossController> crashed = bike;
+
+    bike->SetupBody(true);
+    EXPECT_NEAR(TimeToRestart(c.id, 10), c.delay, 2 * kDt);
+    MotocrossUserInfo* next = race->RecordOf(c.id);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->gameObject(), backup);
+    EXPECT_TRUE(backup->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(crashed);  // the crashed bike and its ragdoll are gone
+    EXPECT_EQ(RagdollCount(), 0);
+    auto* nextBike = backup->GetComponent<MotocrossController>();
+    auto* nextTracker = backup->GetComponent<MotocrossWaypointTracker>();
+    EXPECT_TRUE(nextBike->isStarted);  // rides on at once, no start signal
+    EXPECT_EQ(nextTracker->LapMultiplier(), 1);
+    EXPECT_GE(nextTracker->RealProgress(), progress);
+    EXPECT_EQ(next->currentLap, 2);
+    EXPECT_EQ(next->dateTimes.size(), laps);
+    EXPECT_TRUE(next->isRacing);
+    EXPECT_TRUE(backup->GetComponent<MotocrossAnimator>()->started);
+    // The new bike leaves its own fresh copy behind for the next crash.
+    ASSERT_TRUE(nextBike->backupRider);
+    EXPECT_NE(nextBike->backupRider.get(), backup);
+    EXPECT_FALSE(nextBike->backupRider->activeSelf());
+    // It gets back to racing: on the route, and moving forward (computer riders).
+    Frames(240);
+    EXPECT_FALSE(nextBike->isFalling);
+    if (c.id != 0) {
+        EXPECT_GT(nextTracker->Progress(), routeProgress + 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerAndComputer, MotocrossRestartTest,
+                         ::testing::Values(RestartCase{0, 1.0f}, RestartCase{1, 3.0f}));
+}  // namespace
