@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int kIterations = 10;
-constexpr float kConverged = 1e-4f;  // N s: a pass that changes no impulse by more ends the solve
 // Below this speed the tyre acts as static friction (no rest jitter, no creep).
 constexpr float kStaticSpeed = 1.0f;
 
@@ -238,13 +237,11 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
     }
 
     for (int it = 0; any && it < kIterations; ++it) {
-        float change = 0;  // largest impulse change of this pass (N s)
         for (ColliderSlot* cs : b->wheels) {
             WheelScratch& s = cs->ws;
             if (!s.active) continue;
             WheelCollider* wc = cs->wheel;
             float& om = wc->omega_;
-            const float before[4] = {s.lamN, s.lamB, s.jx, s.jy};
             const float r = std::max(1e-3f, wc->radius), I = 0.5f * std::max(1e-3f, wc->mass) * r * r;
             const WheelRow &rn = s.rowN, &rf = s.rowF, &rs = s.rowS;
             float d = -(bv.Along(rn) + s.gam * s.lamN + s.bias) / (s.Kn + s.gam);  // spring-damper
@@ -299,10 +296,7 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
                 s.jx += dx;
                 s.jy += dy;
             }
-            change = std::max({change, std::fabs(s.lamN - before[0]), std::fabs(s.lamB - before[1]),
-                               std::fabs(s.jx - before[2]), std::fabs(s.jy - before[3])});
         }
-        if (change < kConverged) break;
     }
 
     for (ColliderSlot* cs : b->wheels) {
