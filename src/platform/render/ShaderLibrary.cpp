@@ -85,7 +85,12 @@ float FogAmount() {
 }
 
 void main() {
+#ifdef FONT
+    // Glyph atlases hold coverage in the red channel.
+    vec4 c = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * texture(uMainTex, vUV).r);
+#else
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+#endif
 #ifdef PARTICLE
     // Without a texture a particle is a soft round puff.
     if (uHasMainTex < 0.5) c.a *= 1.0 - smoothstep(0.15, 0.5, length(vUV - vec2(0.5)));
@@ -326,6 +331,10 @@ std::string Defines(ShaderRole role, bool normalMap) {
             def("UNLIT");
             def("PARTICLE");
             break;
+        case ShaderRole::Text:
+            def("UNLIT");
+            def("FONT");
+            break;
     }
     if (normalMap) def("NORMAL_MAP");
     return d;
@@ -416,14 +425,14 @@ ShaderRole ShaderLibrary::RoleOf(const std::string& n) {
 ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
     // Normal maps only matter where lighting is per pixel.
     if (role == ShaderRole::Unlit || role == ShaderRole::VertexLit || role == ShaderRole::Transparent ||
-        role == ShaderRole::Particle)
+        role == ShaderRole::Particle || role == ShaderRole::Text)
         normalMap = false;
     int key = int(role) * 2 + (normalMap ? 1 : 0);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     auto p = std::make_unique<ShaderProgram>();
     p->role = role;
     p->normalMap = normalMap;
-    p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle;
+    p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle || role == ShaderRole::Text;
     p->twoSided = role == ShaderRole::Tree || p->blended;
     std::string defs = Defines(role, normalMap);
     p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,

@@ -8,7 +8,7 @@
 
 /// How a material shader name is drawn. Road and Grass are ground surfaces (per-pixel light with a
 /// second texture scale against tiling); Tree is alpha-cut, two-sided foliage that sways.
-enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle };
+enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle, Text };
 
 struct ShaderProgram {
     uint32_t id = 0;

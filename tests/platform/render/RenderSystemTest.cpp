@@ -2,6 +2,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/ui/TextMesh.h"
 
 namespace {
 bool Reddish(const Rgb& c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }
@@ -197,4 +198,25 @@ TEST_F(RenderSceneTest, BloomBrightensTheSurroundingsOfBrightObjects) {
     bloom->SetEnabled(false);
     Render();
     EXPECT_NEAR(Mean(0.40f, 0.45f, 0.43f, 0.55f).r, plain, 0.01f);
+}
+
+TEST_F(RenderSceneTest, WorldTextFacesTheCameraThatLooksAlongItsForward) {
+    GameObject* go = engine->CreateObject("Countdown");
+    go->transform()->SetPosition({0, 0, 5});
+    auto* text = go->AddComponent<TextMesh>();
+    text->text = "<color=#ff0000>HH</color><color=#00ff00>HH</color>";
+    text->fontSize = 20;
+    text->characterSize = 0.1f;  // two units high
+    text->anchor = TextAnchor::MiddleCenter;
+    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Render();
+    // Read left to right: the first (red) half on the left of the object, the green half on its right.
+    Rgb left = Mean(0.25f, 0.4f, 0.5f, 0.6f), right = Mean(0.5f, 0.4f, 0.75f, 0.6f);
+    EXPECT_GT(left.r, 0.1f);
+    EXPECT_LT(left.g, 0.02f);
+    EXPECT_GT(right.g, 0.1f);
+    EXPECT_LT(right.r, 0.02f);
+    EXPECT_LT(Mean(0.0f, 0.0f, 0.2f, 0.2f).g, 0.01f);
 }
