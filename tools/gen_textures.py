@@ -783,8 +783,14 @@ def main():
     args = ap.parse_args()
     out = args.out
 
+    # Older names that quality rows (resources/QualityData.json) give the same pictures.
+    aliases = {"road": ["Ground/dirt_road"], "road_normal": ["Ground/dirt_road_normal"], "grass": ["Ground/grass"],
+               "mud": ["Ground/mud"], "rock": ["Ground/rock"], "sand": ["Ground/sand"], "fence": ["Props/fence"],
+               "banner": ["Props/finish_banner"], "bark": ["Props/tree_bark"], "tree": ["Props/tree_leaves"]}
+
     def save(canvas, rel):
-        canvas.save(os.path.join(out, rel + ".png"))
+        for name in [rel] + aliases.get(rel, []):
+            canvas.save(os.path.join(out, name + ".png"))
 
     # Ground and props: the names the track materials use (materials/*.json).
     for rel, fn, seed, size in [("road", dirt_road, 11, 256), ("dirt", dirt, 17, 256), ("grass", grass, 12, 256),
