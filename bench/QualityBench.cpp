@@ -97,9 +97,11 @@ void RaceFrames(benchmark::State& state) {
             state.SkipWithError("the track scene has no track builder");
             return;
         }
-        RaceOn(*track);
+        MotocrossRaceManager* race = RaceOn(*track);
         if (!FindObjectOfType<CameraMapFollower>())
             if (GameObject* map = Resources::LoadTemplate("cameras/MapCamera")) Instantiate(map);
+        engine->Frame(1 / 60.0f);           // spawns the riders
+        if (!race->isReady) race->Ready();  // the HUD would start the countdown; there is none here
         // Countdown and start without drawing, then into the lap so the field is spread out.
         for (int f = 0; f < 600; ++f) engine->Frame(1 / 60.0f);
 
