@@ -285,3 +285,17 @@ TEST_F(EventSystemTest, ContentWithoutRectanglesStillLaysOutAndHits) {
     EXPECT_EQ(badge->GetComponent<RectTransform>()->anchoredPosition(), Vector2(100, 50));
     EXPECT_EQ(Topmost(kCentre + Vector2(100, 50)), badge);
 }
+
+TEST_F(EventSystemTest, PointerOverUiIsReportedForTheMouseAndEachTouch) {
+    MakeImage(canvas, "panel", {-400, 0}, {300, 300});
+    Input::SetMousePosition(kCentre);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+    Input::SetMousePosition(kCentre - Vector2(400, 0));
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+    Input::SetTouches(
+        {{4, kCentre, {0, 0}, TouchPhase::Began}, {5, kCentre - Vector2(400, 0), {0, 0}, TouchPhase::Began}});
+    Frame();
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(4));
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(5));
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+}
