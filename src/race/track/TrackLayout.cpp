@@ -157,36 +157,32 @@ std::vector<RoadRow> SampleRows(const std::vector<TrackKnot>& knots, bool loop, 
     return rows;
 }
 
+// Jumps are smooth crests: at arcade speeds a bike leaves any crest at close to its steepest
+// slope and flies 30 m or more, so faces stay moderate and landings long and gentle.
+constexpr float kFaceDegrees = 10;         // steepest take-off face
+constexpr float kJumpLandingDegrees = 5;   // steepest landing after a jump
+constexpr float kTableLandingDegrees = 8;  // steepest landing off a tabletop
+
+/// Length of a half-cosine ramp of height h whose steepest slope is `degrees`.
+float RampLength(float h, float degrees) { return Mathf::PI * h / (2 * std::tan(degrees * Mathf::Deg2Rad)); }
+
+float Rise(float h, float x, float length) {
+    return h * 0.5f * (1 - std::cos(Mathf::PI * Mathf::Clamp01(x / length)));
+}
+
 float FeatureProfile(const TrackFeature& f, float x) {
     float h = f.height;
     if (f.type == "jump") {
-        // Take-off face steepening to about 18 degrees at the lip, a back side down to a low floor,
-        // a short landing face and a long, gentle landing.
-        // A rider who comes up short meets slopes of 30 and 25 degrees, not walls.
-        float face = 1.4f * h / std::tan(18 * Mathf::Deg2Rad);
-        float back = 0.65f * h / std::tan(30 * Mathf::Deg2Rad);
-        float landingUp = 0.5f * h / std::tan(25 * Mathf::Deg2Rad);
-        float landing = 0.85f * h / std::tan(8 * Mathf::Deg2Rad);
-        float gap = std::max(0.0f, f.length - face - back - landingUp - landing);
-        float floorHeight = 0.35f * h;
-        if (x < face) return h * std::pow(x / face, 1.4f);
-        x -= face;
-        if (x < back) return h + (floorHeight - h) * (x / back);
-        x -= back;
-        if (x < gap) return floorHeight;
-        x -= gap;
-        if (x < landingUp) return floorHeight + (0.85f * h - floorHeight) * (x / landingUp);
-        x -= landingUp;
-        return 0.85f * h * (1 - SmoothStep01(0, landing, x));
+        float face = RampLength(h, kFaceDegrees);
+        float landing = std::max(f.length - face, RampLength(h, kJumpLandingDegrees));
+        return x < face ? Rise(h, x, face) : h - Rise(h, x - face, landing);
     }
     if (f.type == "tabletop") {
-        float face = 1.4f * h / std::tan(16 * Mathf::Deg2Rad);
-        float landing = h / std::tan(9 * Mathf::Deg2Rad);
+        float face = RampLength(h, kFaceDegrees), landing = RampLength(h, kTableLandingDegrees);
         float top = std::max(0.0f, f.length - face - landing);
-        if (x < face) return h * std::pow(x / face, 1.4f);
-        x -= face;
-        if (x < top) return h;
-        return h * (1 - SmoothStep01(0, landing, x - top));
+        if (x < face) return Rise(h, x, face);
+        if (x < face + top) return h;
+        return h - Rise(h, x - face - top, landing);
     }
     if (f.type == "whoops") {
         float phase = 2 * Mathf::PI * float(std::max(f.count, 1)) * x / f.length;
@@ -198,12 +194,9 @@ float FeatureProfile(const TrackFeature& f, float x) {
 /// Shortest length a feature of this type and height needs.
 float MinimumLength(const TrackFeature& f) {
     float h = f.height;
-    if (f.type == "jump")
-        return 1.4f * h / std::tan(18 * Mathf::Deg2Rad) + 0.65f * h / std::tan(30 * Mathf::Deg2Rad) +
-               0.5f * h / std::tan(25 * Mathf::Deg2Rad) + 0.85f * h / std::tan(8 * Mathf::Deg2Rad) + 2;
-    if (f.type == "tabletop")
-        return 1.4f * h / std::tan(16 * Mathf::Deg2Rad) + h / std::tan(9 * Mathf::Deg2Rad) + 4;
-    if (f.type == "whoops") return float(std::max(f.count, 1)) * 3.0f;
+    if (f.type == "jump") return RampLength(h, kFaceDegrees) + RampLength(h, kJumpLandingDegrees);
+    if (f.type == "tabletop") return RampLength(h, kFaceDegrees) + RampLength(h, kTableLandingDegrees) + 6;
+    if (f.type == "whoops") return float(std::max(f.count, 1)) * 6.0f;  // bumps at least 6 m apart
     return 10;
 }
 
@@ -323,10 +316,11 @@ void TrackLayout::ApplyProfile() {
         int turn = 1;
         float bank = BankDegrees(row.distance, turn);
         float slope = std::tan(bank * Mathf::Deg2Rad);
-        row.baseHeight = BaseElevation(row.distance);
-        // Banked about the inner edge, so no part of the road dips below its base height.
+        // Banked about the centre line; the ground meets the low inner edge.
+        float base = BaseElevation(row.distance);
+        row.baseHeight = base - slope * row.halfWidth;
         row.crossSlope = -float(turn) * slope;
-        row.centre.y = row.baseHeight + FeatureHeight(row.distance) + slope * row.halfWidth;
+        row.centre.y = base + FeatureHeight(row.distance);
     }
 }
 
@@ -362,9 +356,14 @@ float TrackLayout::BankDegrees(float s, int& turnSign) const {
     for (size_t i = 0; i < desc_.features.size(); ++i) {
         const TrackFeature& f = desc_.features[i];
         if (f.type != "berm" || s < f.at || s >= f.at + f.length) continue;
-        float x = (s - f.at) / f.length;
+        // The edges climb into the banking at no more than about 4 degrees (eased, 3 on average),
+        // or a fast bike meets a ramp across the road; a berm too short for its bank leans less.
+        float halfWidth = desc_.roadWidth * 0.5f, easing = std::tan(3 * Mathf::Deg2Rad);
+        float ramp = std::min(0.5f * f.length, halfWidth * std::tan(f.bank * Mathf::Deg2Rad) / easing);
+        float bank = std::min(f.bank, std::atan(easing * ramp / halfWidth) * Mathf::Rad2Deg);
+        float x = s - f.at;
         turnSign = bermSigns_[i];
-        return f.bank * SmoothStep01(0, 0.25f, x) * SmoothStep01(0, 0.25f, 1 - x);
+        return bank * SmoothStep01(0, ramp, x) * SmoothStep01(0, ramp, f.length - x);
     }
     return 0;
 }

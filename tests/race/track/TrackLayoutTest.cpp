@@ -49,43 +49,54 @@ TEST(TrackLayout, JumpsRiseToTheirHeightWithRidableFacesAndLandings) {
         float height;
         float maxFace;     // degrees
         float maxLanding;  // degrees, downhill
-    } cases[] = {
-        {"jump", 2.5f, 19, 13}, {"jump", 1.2f, 19, 13}, {"tabletop", 2, 17, 14}, {"tabletop", 3, 17, 14}};
+    } cases[] = {{"jump", 2.5f, 10.2f, 5.2f},
+                 {"jump", 1.2f, 10.2f, 5.2f},
+                 {"tabletop", 2, 10.2f, 8.2f},
+                 {"tabletop", 3, 10.2f, 8.2f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.height));
         TrackDescription d = Oval();
-        d.features = {{c.type, 330, 60, c.height}};
+        d.features = {{c.type, 330, 80, c.height}};
         TrackLayout l(d);
-        // Rows every metre may miss the sharp lip by a little.
-        EXPECT_NEAR(MaxHeightAbove(l, 330, 390), c.height, 0.15f);
-        EXPECT_NEAR(MaxHeightAbove(l, 392, 600), 0, 1e-4f);  // flat again after it
-        auto [face, landing] = FaceAndLanding(l, 330, 392);
+        EXPECT_NEAR(MaxHeightAbove(l, 330, 410), c.height, 0.02f);
+        EXPECT_NEAR(MaxHeightAbove(l, 411, 600), 0, 1e-4f);  // flat again after it
+        auto [face, landing] = FaceAndLanding(l, 330, 411);
         EXPECT_LT(face, c.maxFace);
-        EXPECT_GT(face, c.maxFace - 6);
+        EXPECT_GT(face, c.maxFace - 2);
         EXPECT_GT(landing, -c.maxLanding);
         EXPECT_EQ(l.stats.jumps, 1);
     }
 }
 
-TEST(TrackLayout, AJumpHasAGapBetweenLipAndLandingAndATabletopHasAFlatTop) {
+TEST(TrackLayout, AJumpLandsOnALongSlopeAndATabletopHasAFlatTop) {
     TrackDescription d = Oval();
-    d.features = {{"jump", 330, 60, 2.5f}, {"tabletop", 450, 60, 2}};
+    d.features = {{"jump", 330, 70, 2.5f}, {"tabletop", 420, 80, 2}};
     TrackLayout l(d);
-    float lip = 0, floor = 1e9f, flatTop = 0;
+    float crestAt = 0, crest = 0, flatTop = 0;
     for (const RoadRow& r : l.circuitRows) {
         float h = r.centre.y - r.baseHeight;
-        if (r.distance > 330 && r.distance < 350) lip = std::max(lip, h);
-        if (r.distance > 350 && r.distance < 360) floor = std::min(floor, h);
-        if (r.distance > 465 && r.distance < 475 && std::abs(h - 2) < 1e-3f) ++flatTop;
+        if (r.distance > 330 && r.distance < 400 && h > crest) crest = h, crestAt = r.distance;
+        if (r.distance > 420 && r.distance < 500 && std::abs(h - 2) < 1e-3f) ++flatTop;
     }
-    EXPECT_NEAR(lip, 2.5f, 0.15f);
-    EXPECT_LT(floor, 1.0f);
-    EXPECT_GE(flatTop, 8);
+    EXPECT_NEAR(crest, 2.5f, 0.02f);
+    // A bike leaves the crest at speed and flies far: the landing is twice as long as the face.
+    EXPECT_GT(400 - crestAt, 2 * (crestAt - 330) - 2);
+    EXPECT_GE(flatTop, 20);
+}
+
+TEST(TrackLayout, ShortFeaturesAreLengthenedToTheirShape) {
+    TrackDescription d = Oval();
+    d.features = {{"jump", 330, 10, 2}};
+    TrackLayout l(d);
+    EXPECT_NEAR(MaxHeightAbove(l, 330, 400), 2, 0.02f);
+    auto [face, landing] = FaceAndLanding(l, 330, 400);
+    EXPECT_LT(face, 10.2f);
+    EXPECT_GT(landing, -5.2f);
 }
 
 TEST(TrackLayout, WhoopsHaveTheirCountOfBumps) {
     TrackDescription d = Oval();
-    d.features = {{"whoops", 330, 60, 0.6f, 0, 9}};
+    d.features = {{"whoops", 330, 60, 0.6f, 0, 9}};  // bumps under 7 m apart
     TrackLayout l(d);
     int peaks = 0;
     const auto& rows = l.circuitRows;
@@ -98,18 +109,35 @@ TEST(TrackLayout, WhoopsHaveTheirCountOfBumps) {
     EXPECT_EQ(l.stats.whoops, 1);
 }
 
-TEST(TrackLayout, BermsBankIntoTheTurnFromTheirInnerEdge) {
+TEST(TrackLayout, BermsBankIntoTheTurnWithGentleTransitions) {
     TrackDescription d = Oval();
     d.features = {{"berm", 120, 160, 0, 18}};
     TrackLayout l(d);
     const RoadRow& r = l.CircuitRowAt(200);  // the middle of the right-hand half circle
     float inner = r.SurfaceAt(r.halfWidth).y, outer = r.SurfaceAt(-r.halfWidth).y;
     EXPECT_NEAR(outer - inner, 2 * r.halfWidth * std::tan(18 * Mathf::Deg2Rad), 0.05f);
-    EXPECT_NEAR(inner, r.baseHeight, 1e-3f);
-    // Eased in and out: flat at both ends.
+    EXPECT_NEAR(inner, r.baseHeight, 1e-3f);  // the ground meets the low edge
+    // Eased in and out: flat at both ends, and no edge climbs steeper than about 4 degrees.
     EXPECT_NEAR(l.CircuitRowAt(121).crossSlope, 0, 1e-3f);
     EXPECT_NEAR(l.CircuitRowAt(279).crossSlope, 0, 1e-3f);
+    for (float s = 110; s < 290; s += 1) {
+        const RoadRow &a = l.CircuitRowAt(s), &b = l.CircuitRowAt(s + 1);
+        for (float side : {-1.0f, 1.0f}) {
+            float rise = b.SurfaceAt(side * b.halfWidth).y - a.SurfaceAt(side * a.halfWidth).y;
+            EXPECT_LT(std::abs(rise), std::tan(4.7f * Mathf::Deg2Rad)) << "at " << s;
+        }
+    }
     EXPECT_EQ(l.stats.berms, 1);
+
+    // A berm too short for its bank leans less rather than ramping up steeply.
+    d.features = {{"berm", 120, 20, 0, 25}};
+    TrackLayout shortBerm(d);
+    float steepest = 0;
+    for (float s = 120; s < 140; s += 1)
+        steepest =
+            std::max(steepest, std::atan(std::abs(shortBerm.CircuitRowAt(s).crossSlope)) * Mathf::Rad2Deg);
+    EXPECT_LT(steepest, 10);
+    EXPECT_GT(steepest, 3);
 }
 
 TEST(TrackLayout, FeaturesThatCannotBeBuiltAreLeftOutWithALogLine) {
