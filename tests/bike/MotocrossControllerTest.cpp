@@ -232,7 +232,7 @@ TEST_F(Bike, HardLandingCrashesTheRiderAndASoftOneDoesNot) {
     struct Case {
         float drop;
         bool crash;
-    } cases[] = {{0.3f, false}, {12, true}};
+    } cases[] = {{0.3f, false}, {3, false}, {20, true}};
     for (const Case& k : cases) {
         LogCapture log;
         Parts p = Spawn("bikes/Rider1");

@@ -129,11 +129,20 @@ struct TestTrack {
 #include "routing/MotocrossWaypoint.h"
 #include "routing/MotocrossWaypointTracker.h"
 
+/// What a race needs of a track: its lead-in, its loop and its grid.
+struct Course {
+    BezierSpline* leadIn = nullptr;
+    BezierSpline* circuit = nullptr;
+    std::vector<Transform*> grid;
+};
+
+inline Course CourseOf(const TestTrack& t) { return {t.leadIn, t.circuit, t.grid}; }
+
 /// Spawns a rider template on a grid slot and configures it the way a race does.
-inline GameObject* SpawnRider(const TestTrack& track, const std::string& templateName, int slot,
+inline GameObject* SpawnRider(const Course& track, const std::string& templateName, int slot,
                               float maxSpeed = 100, float torque = 2300, float minimumSpeed = 0.2f) {
     GameObject* original = Resources::LoadTemplate(templateName);
-    if (!original) return nullptr;
+    if (!original || slot >= int(track.grid.size())) return nullptr;
     Transform* at = track.grid[size_t(slot)];
     GameObject* bike = Instantiate(original, at->position(), at->rotation());
     if (auto* ai = bike->GetComponent<MotocrossAIController>()) ai->SetMinimumSpeed(minimumSpeed);
@@ -153,4 +162,9 @@ inline GameObject* SpawnRider(const TestTrack& track, const std::string& templat
         route->defaultWaypoint = track.circuit;
     }
     return bike;
+}
+
+inline GameObject* SpawnRider(const TestTrack& track, const std::string& templateName, int slot,
+                              float maxSpeed = 100, float torque = 2300, float minimumSpeed = 0.2f) {
+    return SpawnRider(CourseOf(track), templateName, slot, maxSpeed, torque, minimumSpeed);
 }
