@@ -59,7 +59,9 @@ TEST_P(TrackSceneTest, CircuitIsAClosedLoopAndTheLeadInIsOpen) {
     const TrackStats& stats = builder->layout()->stats;
     EXPECT_GE(stats.lapLength, 1000);
     EXPECT_LE(stats.lapLength, 2500);
-    EXPECT_NEAR(circuit->Length(), stats.lapLength, stats.lapLength * 0.02f);
+    // The route measures itself with 50 chords, which cut the tight turns a little.
+    EXPECT_NEAR(circuit->Length(), stats.lapLength, stats.lapLength * 0.03f);
+    EXPECT_LT(circuit->Length(), stats.lapLength);
 }
 
 TEST_P(TrackSceneTest, RaysDownEveryMetreAlongBothRoutesHitTheGround) {
