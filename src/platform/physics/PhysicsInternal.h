@@ -83,6 +83,7 @@ struct ColliderSlot {
     int child = -1;            // index in the body's compound
     std::unique_ptr<SimObject> own;
     uint64_t seenChange = ~0ull;
+    int layer = 0;  // of the collider's object, followed every step
     // Pose in the owning body's object frame (compound children and wheels).
     btTransform relative = btTransform::getIdentity();
     // Wheel frame in the body's centre-of-mass frame.
@@ -126,6 +127,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodySlot>> bodies;         // registration order
     uint64_t nextSeq = 1;
     bool structureDirty = false;
+    bool filterDirty = false;  // the layer matrix changed: pairs are filtered again
     std::array<uint32_t, 32> matrix{};
     Vector3 gravity{0, -9.81f, 0};
     uint64_t steps = 0;

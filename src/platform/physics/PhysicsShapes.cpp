@@ -147,5 +147,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderSlot* cs, bool forMovingBody) {
         d = ShapeData{};
         return false;
     }
+    // Lets the pair filter of compound children find the collider (and its layer).
+    d.shape->setUserPointer(cs);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
@@ -19,6 +21,24 @@ bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
     return true;
 }
 
+const std::array<uint32_t, 32>* gMatrix = nullptr;  // the live world's layer matrix
+
+// Layers that any of these layers collide with.
+uint32_t CollidesWith(const std::array<uint32_t, 32>& matrix, uint32_t layers) {
+    uint32_t out = 0;
+    for (int l = 0; layers; ++l, layers >>= 1)
+        if (layers & 1u) out |= matrix[size_t(l)];
+    return out;
+}
+
+// Children of a body's compound keep their own layers.
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ca = static_cast<const ColliderSlot*>(a->getUserPointer());
+    auto* cb = static_cast<const ColliderSlot*>(b->getUserPointer());
+    if (!ca || !cb || !gMatrix) return true;
+    return ((*gMatrix)[size_t(ca->layer)] >> cb->layer) & 1u;
+}
+
 // Broadphase pairs: the layer matrix, and only pairs where something can move and respond.
 struct PairFilter : btOverlapFilterCallback {
     const std::array<uint32_t, 32>* matrix;
@@ -35,7 +55,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (b0 && b0 == b1) return false;
         bool trigger = s0->kind == SimObject::Kind::Trigger || s1->kind == SimObject::Kind::Trigger;
         if (!trigger && !s0->Dynamic() && !s1->Dynamic()) return false;
-        return ((*matrix)[size_t(s0->layer & 31)] >> (s1->layer & 31)) & 1u;
+        return (CollidesWith(*matrix, s0->queryBits) & s1->queryBits) != 0;
     }
 };
 
@@ -58,9 +78,13 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
         },
         this, true);
     gContactAddedCallback = &AdjustInternalEdges;
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    gMatrix = &matrix;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    if (gMatrix == &matrix) gMatrix = nullptr;
     for (auto& cs : colliders) {
         if (cs->own) RemoveSim(*cs->own);
         if (cs->collider) cs->collider->slot_ = nullptr;
@@ -127,8 +151,7 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, uint32_t mask) {
         else
             w.matrix[size_t(other)] &= ~bit;
     }
-    auto objects = w.world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) w.world.refreshBroadphaseProxy(objects[i]);
+    w.filterDirty = true;
 }
 
 // ---- registration --------------------------------------------------------------------------
@@ -261,6 +284,7 @@ void PhysicsWorldImpl::Detach(ColliderSlot* cs) {
 
 void PhysicsWorldImpl::Attach(ColliderSlot* cs) {
     cs->attached = true;
+    cs->layer = LayerOf(cs->collider);
     if (cs->wheel) {
         if (cs->owner) cs->owner->dirty = true;
         return;
@@ -546,12 +570,19 @@ void PhysicsWorldImpl::ComputeSprungMasses(BodySlot* b) {
 }
 
 void PhysicsWorldImpl::SyncStep() {
+    gMatrix = &matrix;
+    if (filterDirty) {
+        filterDirty = false;
+        auto& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+    }
     // Layer and trigger changes on own objects, and colliders moved by game code.
     for (auto& p : colliders) {
         ColliderSlot* cs = p.get();
         if (!cs->wheel && cs->collider->isTrigger != cs->trigger) structureDirty = true;
-        if (!cs->own) continue;
         int layer = LayerOf(cs->collider);
+        cs->layer = layer;
+        if (!cs->own) continue;
         if (layer != cs->own->layer) {
             cs->own->layer = layer;
             cs->own->queryBits = 1u << layer;
@@ -597,7 +628,7 @@ void PhysicsWorldImpl::SyncStep() {
         uint32_t bits = 1u << layer;
         for (ColliderSlot* cs : b->children) bits |= 1u << LayerOf(cs->collider);
         if (layer != b->sim.layer || bits != b->sim.queryBits) {
-            bool refilter = layer != b->sim.layer;
+            bool refilter = bits != b->sim.queryBits;
             b->sim.layer = layer;
             b->sim.queryBits = bits;
             if (b->sim.inWorld) {

@@ -129,7 +129,6 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
                     o->getAngularFactor(),
                     o->getInvMass(),
                     o->getInvInertiaTensorWorld()};
-    const uint32_t mask = matrix[size_t(b->sim.layer & 31)];
     bool any = false;
 
     for (ColliderSlot* cs : b->wheels) {
@@ -144,7 +143,7 @@ void PhysicsWorldImpl::StepWheels(BodySlot* b, btScalar h, btVector3& v, btVecto
         const float maxOmega = std::max(0.0f, wc->maxRpm) * 2 * Mathf::PI / 60;
         om = std::clamp(om, -maxOmega, maxOmega);
 
-        const uint32_t wheelMask = matrix[size_t(LayerOf(wc) & 31)] & mask;
+        const uint32_t wheelMask = matrix[size_t(LayerOf(wc) & 31)];
         const btVector3 H = T(cs->hubLocal), u = basis * cs->upLocal;
         const btVector3 fw = (basis * cs->forwardLocal).rotate(u, wc->steerAngle * Mathf::Deg2Rad);
         float centreDist = 0;

@@ -151,3 +151,35 @@ TEST(CollisionEvents, StableOrderForPairsInTheSameStep) {
     EXPECT_EQ(log->log[1].other, "A");
     EXPECT_EQ(log->log[2].other, "B");
 }
+
+TEST(CollisionEvents, ChildCollidersOfABodyKeepTheirOwnLayers) {
+    Engine engine;
+    Ground(engine);
+    GameObject* root = engine.CreateObject("Cart");
+    root->layer = Layers::Bike;
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    auto addSphere = [&](const char* name, int layer, float y) {
+        GameObject* c = engine.CreateObject(name);
+        c->layer = layer;
+        c->transform()->SetParent(root->transform(), false);
+        c->transform()->SetLocalPosition(Vector3(0, y, 0));
+        c->AddComponent<SphereCollider>()->radius = 0.5f;
+        return c;
+    };
+    addSphere("Low", Layers::Rider, -1);
+    addSphere("High", Layers::Prop, 0);
+    Physics::IgnoreLayerCollision(Layers::Rider, Layers::Ground);
+    root->transform()->SetPosition(Vector3(0, 3, 0));
+    Step(engine, 100);
+    // "Low" passes through the ground; the body rests on "High".
+    EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, -0.2f, 0), Vec3::down, hit, 5, LayerMask::GetMask({"Rider"})));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Low");
+    // Once the low sphere may touch the ground again it is pushed back out.
+    Physics::IgnoreLayerCollision(Layers::Rider, Layers::Ground, false);
+    root->transform()->SetPosition(Vector3(0, 3, 0));
+    Step(engine, 100);
+    EXPECT_NEAR(root->transform()->position().y, 1.5f, 0.02f);
+}
