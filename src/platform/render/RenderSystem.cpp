@@ -962,7 +962,9 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
         Log("screenshot: could not write " + path);
         return false;
     }
-    Log("screenshot saved: " + path);
+    const RenderStats& st = impl_->stats;
+    Logf("screenshot saved: {} ({} cameras, {} draws, {} triangles, {} renderers culled)", path, st.cameras,
+         st.drawCalls, st.triangles, st.culled);
     return true;
 }
 

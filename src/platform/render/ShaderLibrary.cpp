@@ -199,12 +199,7 @@ void main() {
     if (uBlob > 0.5) {
         s = 1.0 - smoothstep(0.2, 0.5, length(uvw.xy - vec2(0.5)));
     } else {
-        vec2 texel = 1.0 / vec2(textureSize(uShadowTex, 0));
-        vec2 uv = uTile.xy + uvw.xy * uTile.zw;
-        s = 0.25 * (texture(uShadowTex, uv + texel * vec2(-0.7, -0.7)).r +
-                    texture(uShadowTex, uv + texel * vec2(0.7, -0.7)).r +
-                    texture(uShadowTex, uv + texel * vec2(-0.7, 0.7)).r +
-                    texture(uShadowTex, uv + texel * vec2(0.7, 0.7)).r);
+        s = texture(uShadowTex, uTile.xy + uvw.xy * uTile.zw).r;
     }
     // Fade with depth through the box and at its rim, so the shadow never ends with an edge.
     float fade = (1.0 - smoothstep(0.6, 1.0, uvw.z)) * (1.0 - smoothstep(0.42, 0.5, max(abs(uvw.x - 0.5), abs(uvw.y - 0.5))));
