@@ -131,7 +131,8 @@ TEST_F(QualityContentApplyTest, EveryLevelFindsAllItsGearAndSceneMaterialsAndTex
         LogCapture log;
         manager->ForceUpdateQuality(int(level));
         // Lines about the materials' own start-up textures are the material files' business.
-        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find("missing"), std::string::npos) << line;
     }
     auto road = Resources::Load<Material>("Road");
     ASSERT_TRUE(road);
