@@ -105,6 +105,7 @@ struct BodySlot {
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Vector3 com{0}, inertiaSetting{0};
     uint64_t seenChange = ~0ull;
+    int depth = -1;  // of its transform in the hierarchy
     Vector3 force{0}, torque{0};
     // Velocities just before the solver, for the relative velocity of contacts.
     btVector3 preV{0, 0, 0}, preW{0, 0, 0};
@@ -125,6 +126,7 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;  // registration order
     std::vector<std::unique_ptr<BodySlot>> bodies;         // registration order
+    std::vector<BodySlot*> writeOrder;                     // shallowest transform first
     uint64_t nextSeq = 1;
     bool structureDirty = false;
     bool filterDirty = false;  // the layer matrix changed: pairs are filtered again

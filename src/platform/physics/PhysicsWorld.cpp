@@ -203,6 +203,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->sim.body = b.get();
     rb->slot_ = b.get();
     impl_->bodies.push_back(std::move(b));
+    impl_->writeOrder.clear();
     impl_->structureDirty = true;
 }
 
@@ -221,6 +222,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         }
     rb->slot_ = nullptr;
     auto& list = impl_->bodies;
+    impl_->writeOrder.clear();
     list.erase(std::remove_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }),
                list.end());
     impl_->structureDirty = true;
@@ -389,8 +391,10 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
     b->dirty = false;
     Rigidbody* rb = b->rb;
     bool fresh = !b->sim.object;
+    // Game code may have moved it since the last step (a kinematic bone carried by its parent).
+    bool moved = fresh || rb->transform()->changeCount() != b->seenChange;
     btTransform objectPose =
-        fresh ? ToBt(rb->transform()->position(), rb->transform()->rotation()) : ObjectPose(b);
+        moved ? ToBt(rb->transform()->position(), rb->transform()->rotation()) : ObjectPose(b);
     btVector3 v = fresh ? ToBt(rb->velocity_) : b->sim.object->getLinearVelocity();
     btVector3 w = fresh ? ToBt(rb->angularVelocity_) : b->sim.object->getAngularVelocity();
     RemoveSim(b->sim);
@@ -669,17 +673,43 @@ void PhysicsWorldImpl::PreTick(btScalar h) {
     }
 }
 
+namespace {
+int DepthOf(const Transform* t) {
+    int d = 0;
+    for (t = t->parent(); t; t = t->parent()) ++d;
+    return d;
+}
+}  // namespace
+
 void PhysicsWorldImpl::WritePoses() {
+    // Parents first: a body below another one (a ragdoll under its bike) is carried along when
+    // its ancestor is written, then put where its own simulation has it.
+    bool reorder = writeOrder.size() != bodies.size();
     for (auto& p : bodies) {
-        BodySlot* b = p.get();
+        int d = DepthOf(p->rb->transform());
+        reorder = reorder || d != p->depth;
+        p->depth = d;
+    }
+    if (reorder) {
+        writeOrder.clear();
+        for (auto& p : bodies) writeOrder.push_back(p.get());
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](const BodySlot* a, const BodySlot* b) { return a->depth < b->depth; });
+    }
+    for (BodySlot* b : writeOrder) {
         btRigidBody* o = b->sim.object.get();
         if (!o || !b->sim.inWorld || b->kinematic) continue;
         Transform* t = b->rb->transform();
-        if (o->isActive()) {
+        // A sleeping body is written only when an ancestor's write moved it.
+        if (o->isActive() || t->changeCount() != b->seenChange) {
             btTransform pose = ObjectPose(b);
             t->SetPositionAndRotation(ToVec(pose.getOrigin()), Quat::Normalize(ToQuat(pose.getRotation())));
         }
         b->seenChange = t->changeCount();
+    }
+    for (BodySlot* b : writeOrder) {
+        if (!b->sim.object || b->kinematic) continue;
+        b->seenChange = b->rb->transform()->changeCount();
         for (ColliderSlot* cs : b->children) cs->seenChange = cs->collider->transform()->changeCount();
         for (ColliderSlot* cs : b->wheels) cs->seenChange = cs->collider->transform()->changeCount();
     }

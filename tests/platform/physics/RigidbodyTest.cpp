@@ -317,3 +317,35 @@ TEST(Rigidbody, NonNumbersFromGameCodeAreRefusedWithALogLine) {
     EXPECT_TRUE(std::isfinite(rb->velocity().x));
     EXPECT_TRUE(std::isfinite(rb->rotation().w));
 }
+
+TEST(Rigidbody, ABodyBelowAnotherMovesOnItsOwn) {
+    Engine engine;
+    // The bone's body comes first, so the simulation meets it before its carrier.
+    GameObject* bone = engine.CreateObject("Bone");
+    bone->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* brb = bone->AddComponent<Rigidbody>();
+    brb->isKinematic = true;  // carried while riding
+    GameObject* carrier = engine.CreateObject("Carrier");
+    carrier->AddComponent<BoxCollider>()->size = Vector3(1, 0.2f, 1);
+    auto* crb = carrier->AddComponent<Rigidbody>();
+    crb->useGravity = false;
+    crb->constraints = RigidbodyConstraints::FreezeRotation;
+    bone->transform()->SetParent(carrier->transform(), false);
+    bone->transform()->SetLocalPosition(Vector3(0, -2, 0));
+    Step(engine);
+    crb->SetVelocity(Vector3(5, 0, 0));
+    Step(engine, 25);
+    // Kinematic below a moving body: it goes along.
+    EXPECT_NEAR(bone->transform()->position().x, carrier->transform()->position().x, 1e-3f);
+    // Released (as a ragdoll bone at a crash): it keeps the carrier's speed, then falls on its own.
+    brb->isKinematic = false;
+    Step(engine);
+    float x0 = bone->transform()->position().x;
+    EXPECT_NEAR(brb->velocity().x, 5, 0.5f);
+    brb->SetVelocity(Vector3(0));
+    Step(engine, 50);
+    EXPECT_NEAR(bone->transform()->position().x, x0, 0.01f);  // not dragged along
+    EXPECT_LT(bone->transform()->position().y, -2 - 4.0f);
+    EXPECT_NEAR(brb->position().y, bone->transform()->position().y, 1e-4f);
+    EXPECT_GT(carrier->transform()->position().x, x0 + 4.5f);
+}
