@@ -169,6 +169,46 @@ TEST_P(TrackSceneTest, RaceObjectsAreFoundByTagAndName) {
     EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Wall").empty());
 }
 
+TEST_P(TrackSceneTest, FencesCloseTheWorldAndCarryWallTriggers) {
+    int triggers = 0;
+    for (GameObject* wall : GameObject::FindGameObjectsWithTag("Wall")) {
+        EXPECT_EQ(wall->layer, Layers::Wall) << wall->name;
+        Collider* c = wall->GetComponent<Collider>();
+        ASSERT_NE(c, nullptr) << wall->name;
+        if (c->isTrigger) ++triggers;
+    }
+    EXPECT_GE(triggers, 4);
+    // All round the edge of the ground a solid fence stands at least 2 m above it.
+    const TerrainGrid& g = builder->layout()->terrain;
+    Vector3 lo = g.origin + Vector3(1, 0, 1), hi = g.origin + g.size() - Vector3(1, 0, 1);
+    int gaps = 0, samples = 0;
+    auto check = [&](float x, float z) {
+        ++samples;
+        float ground = g.HeightAt(x, z);
+        RaycastHit hit;
+        bool solid = Physics::Raycast(Vector3(x, ground + 60, z), Vec3::down, hit, 80, 1u << Layers::Wall) &&
+                     !hit.collider->isTrigger && hit.point.y > ground + 2;
+        if (!solid && ++gaps <= 3) ADD_FAILURE() << "no fence at " << x << ", " << z;
+    };
+    for (float x = lo.x; x <= hi.x; x += 5) check(x, lo.z), check(x, hi.z);
+    for (float z = lo.z; z <= hi.z; z += 5) check(lo.x, z), check(hi.x, z);
+    EXPECT_EQ(gaps, 0);
+    EXPECT_GT(samples, 100);
+}
+
+TEST_P(TrackSceneTest, PropsStandWithCollidersOffTheRoad) {
+    Transform* props = GameObject::FindWithTag("World")->transform()->Find("Props");
+    ASSERT_NE(props, nullptr);
+    EXPECT_GT(props->childCount(), 10);
+    for (Transform* p : props->children()) {
+        SCOPED_TRACE(p->gameObject()->name);
+        EXPECT_FALSE(p->gameObject()->GetComponentsInChildren<Collider>().empty());
+        EXPECT_EQ(p->gameObject()->layer, Layers::Prop);
+        // Nothing of it stands on the road.
+        EXPECT_FALSE(Physics::Raycast(p->position() + Vec3::up * 0.3f, Vec3::down, 2.0f, kGroundMask));
+    }
+}
+
 TEST_P(TrackSceneTest, LapTimeAndFeaturesSuitAnArcadeRace) {
     const TrackStats& stats = builder->layout()->stats;
     EXPECT_GE(stats.estimatedLapTime, 60);
