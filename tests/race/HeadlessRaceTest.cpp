@@ -1,0 +1,132 @@
+// Whole races on the real track scenes, headless, as `motocross --headless --race SCENE` runs them.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "helpers/TestWorld.h"
+#include "platform/Files.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "race/HeadlessRace.h"
+
+namespace {
+class HeadlessRaceTest : public ::testing::Test {
+protected:
+    HeadlessRaceTest() {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+    }
+    ~HeadlessRaceTest() override {
+        PlayerPrefs::Reload();
+        Resources::Clear();
+    }
+    static HeadlessRaceOptions Race(const std::string& scene, uint32_t seed, int laps = 3) {
+        HeadlessRaceOptions o;
+        o.scene = scene;
+        o.laps = laps;
+        o.riders = 8;
+        o.seed = seed;
+        return o;
+    }
+    static std::vector<std::string> TableRiders(const std::string& table) {
+        std::vector<std::string> names;
+        std::istringstream lines(table);
+        std::string line;
+        std::getline(lines, line);  // heading
+        while (std::getline(lines, line)) names.push_back(line.substr(6, 22));
+        return names;
+    }
+    TempDir data;
+};
+
+struct TrackCase {
+    const char* scene;
+    uint32_t seed;
+};
+
+class HeadlessTrackRace : public HeadlessRaceTest, public ::testing::WithParamInterface<TrackCase> {};
+
+TEST_P(HeadlessTrackRace, EightRidersRaceThreeLapsToAStoredFinalOrder) {
+    const HeadlessRaceResult r = RunHeadlessRace(Race(GetParam().scene, GetParam().seed));
+    ASSERT_TRUE(r.finished) << r.error;
+    RiderPositions stored;
+    ASSERT_TRUE(FromJsonText(PlayerPrefs::GetString("riderids"), stored));
+    ASSERT_EQ(stored.riders.size(), 8u);
+    ASSERT_EQ(stored.allUserInfo.size(), 8u);
+    EXPECT_EQ(stored.riders, r.positions.riders);
+    std::vector<int> sorted = stored.riders;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // every rider once
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), 0), 1);
+
+    // The printed table lists the stored order, finishers first, in time order within each group.
+    const std::vector<std::string> table = TableRiders(FormatRaceTable(stored));
+    ASSERT_EQ(table.size(), 8u);
+    bool projectedSeen = false;
+    for (size_t i = 0; i < 8; ++i) {
+        const RiderDetail& d = stored.allUserInfo[i];
+        EXPECT_EQ(d.riderId, stored.riders[i]);
+        EXPECT_NE(table[i].find(fmt::format("({})", d.riderId)), std::string::npos) << table[i];
+        if (!d.isFinish) projectedSeen = true;
+        EXPECT_FALSE(projectedSeen && d.isFinish) << "a finisher listed after a projected rider";
+        if (i > 0 && stored.allUserInfo[i - 1].isFinish == d.isFinish) {
+            EXPECT_LE(stored.allUserInfo[i - 1].totalTimes, d.totalTimes);
+        }
+    }
+    const auto player = std::find(stored.riders.begin(), stored.riders.end(), 0) - stored.riders.begin();
+    EXPECT_TRUE(stored.allUserInfo[size_t(player)].isFinish);
+    EXPECT_NE(stored.allUserInfo[size_t(player)].bestTimes, "--:--:---");
+    EXPECT_GT(r.simulatedSeconds, 60);  // three laps of a real track take minutes of game time
+    // A rider can at most be down once at the end; everyone else who fell came back.
+    EXPECT_GE(r.restarts, r.crashes - 8);
+    RecordProperty("crashes", r.crashes);
+    RecordProperty("restarts", r.restarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrackScenes, HeadlessTrackRace,
+                         ::testing::Values(TrackCase{"TrackValley", 11}, TrackCase{"TrackDesert", 11},
+                                           TrackCase{"TrackForest", 5}, TrackCase{"TrackStadium", 11}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST_F(HeadlessRaceTest, TheSameSeedAndOptionsGiveTheSameTable) {
+    const HeadlessRaceResult a = RunHeadlessRace(Race("TrackStadium", 5, 1));
+    const HeadlessRaceResult b = RunHeadlessRace(Race("TrackStadium", 5, 1));
+    ASSERT_TRUE(a.finished && b.finished) << a.error << b.error;
+    EXPECT_EQ(FormatRaceTable(a.positions), FormatRaceTable(b.positions));
+    EXPECT_EQ(a.storedText, b.storedText);
+    EXPECT_EQ(a.crashes, b.crashes);
+}
+
+TEST_F(HeadlessRaceTest, CrashedRidersRestartAndFinishAcrossAFixedSetOfSeeds) {
+    int crashes = 0, restarts = 0, fellAndFinished = 0;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const HeadlessRaceResult r = RunHeadlessRace(Race("TrackValley", seed, 1));
+        ASSERT_TRUE(r.finished) << r.error;
+        crashes += r.crashes;
+        restarts += r.restarts;
+        for (const RiderDetail& d : r.positions.allUserInfo)
+            if (d.isFinish && r.crashedRiders.count(d.riderId)) ++fellAndFinished;
+    }
+    EXPECT_GT(crashes, 0);
+    EXPECT_GT(restarts, 0);
+    EXPECT_GT(fellAndFinished, 0);
+}
+
+TEST_F(HeadlessRaceTest, AnUnknownSceneFailsWithAClearMessage) {
+    const HeadlessRaceResult r = RunHeadlessRace(Race("NoSuchTrack", 1));
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(r.error, "no track scene named NoSuchTrack");
+}
+
+TEST_F(HeadlessRaceTest, ARaceThatCannotFinishInTheTimeLimitFailsWithTheStandings) {
+    HeadlessRaceOptions o = Race("TrackValley", 1);
+    o.timeLimit = 20;
+    const HeadlessRaceResult r = RunHeadlessRace(o);
+    EXPECT_FALSE(r.finished);
+    EXPECT_NE(r.error.find("did not finish within 20 s of game time"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("Player (0): lap 1"), std::string::npos) << r.error;
+    EXPECT_FALSE(PlayerPrefs::HasKey("riderids"));
+}
+}  // namespace
