@@ -87,7 +87,7 @@ TEST_P(HeadlessTrackRace, EightRidersRaceThreeLapsToAStoredFinalOrder) {
 
 INSTANTIATE_TEST_SUITE_P(TrackScenes, HeadlessTrackRace,
                          ::testing::Values(TrackCase{"TrackValley", 11}, TrackCase{"TrackDesert", 11},
-                                           TrackCase{"TrackForest", 5}, TrackCase{"TrackStadium", 11}),
+                                           TrackCase{"TrackForest", 11}, TrackCase{"TrackStadium", 11}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(HeadlessRaceTest, TheSameSeedAndOptionsGiveTheSameTable) {
@@ -102,7 +102,7 @@ TEST_F(HeadlessRaceTest, TheSameSeedAndOptionsGiveTheSameTable) {
 TEST_F(HeadlessRaceTest, CrashedRidersRestartAndFinishAcrossAFixedSetOfSeeds) {
     int crashes = 0, restarts = 0, fellAndFinished = 0;
     for (uint32_t seed : {1u, 2u, 3u}) {
-        const HeadlessRaceResult r = RunHeadlessRace(Race("TrackValley", seed, 1));
+        const HeadlessRaceResult r = RunHeadlessRace(Race("TrackStadium", seed));
         ASSERT_TRUE(r.finished) << r.error;
         crashes += r.crashes;
         restarts += r.restarts;
