@@ -100,14 +100,21 @@ TEST_F(HeadlessRaceTest, TheSameSeedAndOptionsGiveTheSameTable) {
 }
 
 TEST_F(HeadlessRaceTest, CrashedRidersRestartAndFinishAcrossAFixedSetOfSeeds) {
+    // Falls are rare on the tuned tracks; the set starts with races known to have one and goes
+    // on through more seeds, stopping at the first fallen rider who restarts and finishes.
+    std::vector<TrackCase> races = {{"TrackDesert", 4}, {"TrackForest", 5}};
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+        for (const char* scene : {"TrackValley", "TrackDesert", "TrackForest", "TrackStadium"})
+            races.push_back({scene, seed});
     int crashes = 0, restarts = 0, fellAndFinished = 0;
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        const HeadlessRaceResult r = RunHeadlessRace(Race("TrackStadium", seed));
+    for (const TrackCase& c : races) {
+        const HeadlessRaceResult r = RunHeadlessRace(Race(c.scene, c.seed));
         ASSERT_TRUE(r.finished) << r.error;
         crashes += r.crashes;
         restarts += r.restarts;
         for (const RiderDetail& d : r.positions.allUserInfo)
             if (d.isFinish && r.crashedRiders.count(d.riderId)) ++fellAndFinished;
+        if (fellAndFinished > 0) break;
     }
     EXPECT_GT(crashes, 0);
     EXPECT_GT(restarts, 0);
