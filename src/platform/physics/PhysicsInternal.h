@@ -72,7 +72,6 @@ struct WheelScratch {
 struct ColliderSlot {
     Collider* collider = nullptr;
     WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
-    Ref<Collider> handle;
     uint64_t seq = 0;
     bool dirty = true;  // the shape must be rebuilt
     bool attached = false;
@@ -167,6 +166,12 @@ struct PhysicsWorldImpl {
     void Detach(ColliderSlot* cs);
     void Attach(ColliderSlot* cs);
     void Rebuild(BodySlot* b);
+    void GatherMembers(BodySlot* b);
+    struct MassProperties {
+        btVector3 inertia{0, 0, 0};
+        float friction = 0, bounce = 0;
+    };
+    MassProperties BuildCompound(BodySlot* b, float mass);
     void ApplySettings(BodySlot* b);
     void RemoveSim(SimObject& s);
     void AddSim(SimObject& s);

@@ -160,7 +160,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->slot_) return;
     auto cs = std::make_unique<ColliderSlot>();
     cs->collider = c;
-    cs->handle = c;
     cs->seq = impl_->nextSeq++;
     c->slot_ = cs.get();
     impl_->colliders.push_back(std::move(cs));
@@ -387,18 +386,7 @@ btVector3 DiagonalInertia(const btCollisionShape* shape, float mass) {
 }
 }  // namespace
 
-void PhysicsWorldImpl::Rebuild(BodySlot* b) {
-    b->dirty = false;
-    Rigidbody* rb = b->rb;
-    bool fresh = !b->sim.object;
-    // Game code may have moved it since the last step (a kinematic bone carried by its parent).
-    bool moved = fresh || rb->transform()->changeCount() != b->seenChange;
-    btTransform objectPose =
-        moved ? ToBt(rb->transform()->position(), rb->transform()->rotation()) : ObjectPose(b);
-    btVector3 v = fresh ? ToBt(rb->velocity_) : b->sim.object->getLinearVelocity();
-    btVector3 w = fresh ? ToBt(rb->angularVelocity_) : b->sim.object->getAngularVelocity();
-    RemoveSim(b->sim);
-
+void PhysicsWorldImpl::GatherMembers(BodySlot* b) {
     b->children.clear();
     b->wheels.clear();
     for (auto& p : colliders) {
@@ -412,23 +400,17 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
             b->children.push_back(cs);
         }
     }
+}
 
-    // Mass properties: colliders share the mass by volume.
-    b->mass = rb->mass;
-    b->kinematic = rb->isKinematic;
-    b->gravity = rb->useGravity;
-    b->constraints = rb->constraints;
-    b->autoCom = rb->automaticCenterOfMass;
-    b->inertiaSetting = rb->inertiaTensor;
-    float mass = rb->mass > 0 ? rb->mass : 1e-3f;
-    if (!(rb->mass > 0)) Log("Rigidbody on " + rb->gameObject()->name + " has no mass; using 1 g");
+// Fills the compound; the colliders share the mass by volume.
+PhysicsWorldImpl::MassProperties PhysicsWorldImpl::BuildCompound(BodySlot* b, float mass) {
+    Rigidbody* rb = b->rb;
     float volume = 0;
     btVector3 centroid(0, 0, 0);
     for (ColliderSlot* cs : b->children) {
         UpdateRelative(b, cs);
-        btTransform t = cs->relative * cs->shape.offset;
         volume += cs->shape.volume;
-        centroid += t.getOrigin() * cs->shape.volume;
+        centroid += (cs->relative * cs->shape.offset).getOrigin() * cs->shape.volume;
     }
     if (b->autoCom) {
         rb->centerOfMass = volume > 0 ? ToVec(centroid / volume) : Vector3(0);
@@ -436,10 +418,9 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
     } else {
         b->com = IsFinite(rb->centerOfMass) ? rb->centerOfMass : Vector3(0);
     }
-    btVector3 com = ToBt(b->com);
-    btVector3 inertia(0, 0, 0);
+    const btVector3 com = ToBt(b->com);
+    MassProperties out;
     b->compound = std::make_unique<btCompoundShape>(false, int(b->children.size()));
-    float friction = 0, bounce = 0;
     for (ColliderSlot* cs : b->children) {
         btTransform t = btTransform(btQuaternion::getIdentity(), -com) * cs->relative * cs->shape.offset;
         b->compound->addChildShape(t, cs->shape.shape.get());
@@ -447,28 +428,53 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
         btVector3 local = DiagonalInertia(cs->shape.shape.get(), m);
         btMatrix3x3 r = t.getBasis();
         btMatrix3x3 I = r.scaled(local) * r.transpose();
-        btVector3 d = t.getOrigin();
-        inertia += btVector3(I[0][0] + m * (d.y() * d.y() + d.z() * d.z()),
-                             I[1][1] + m * (d.x() * d.x() + d.z() * d.z()),
-                             I[2][2] + m * (d.x() * d.x() + d.y() * d.y()));
-        friction += std::sqrt(std::max(0.0f, cs->collider->friction));
-        bounce += std::sqrt(Mathf::Clamp01(cs->collider->bounciness));
+        btVector3 d = t.getOrigin();  // parallel axes
+        out.inertia += btVector3(I[0][0] + m * (d.y() * d.y() + d.z() * d.z()),
+                                 I[1][1] + m * (d.x() * d.x() + d.z() * d.z()),
+                                 I[2][2] + m * (d.x() * d.x() + d.y() * d.y()));
+        out.friction += std::sqrt(std::max(0.0f, cs->collider->friction)) / float(b->children.size());
+        out.bounce += std::sqrt(Mathf::Clamp01(cs->collider->bounciness)) / float(b->children.size());
     }
-    if (b->children.empty()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+    if (b->children.empty()) out.inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     if (rb->inertiaTensor.x > 0 && rb->inertiaTensor.y > 0 && rb->inertiaTensor.z > 0)
-        inertia = ToBt(rb->inertiaTensor);
+        out.inertia = ToBt(rb->inertiaTensor);
+    if (b->kinematic) out.inertia.setZero();
+    return out;
+}
 
-    btTransform comPose = objectPose * btTransform(btQuaternion::getIdentity(), com);
-    float bodyMass = b->kinematic ? 0 : mass;
-    if (b->kinematic) inertia.setZero();
+void PhysicsWorldImpl::Rebuild(BodySlot* b) {
+    b->dirty = false;
+    Rigidbody* rb = b->rb;
+    const bool fresh = !b->sim.object;
+    // Game code may have moved it since the last step (a kinematic bone carried by its parent).
+    const bool moved = fresh || rb->transform()->changeCount() != b->seenChange;
+    const btTransform objectPose =
+        moved ? ToBt(rb->transform()->position(), rb->transform()->rotation()) : ObjectPose(b);
+    const btVector3 v = fresh ? ToBt(rb->velocity_) : b->sim.object->getLinearVelocity();
+    const btVector3 w = fresh ? ToBt(rb->angularVelocity_) : b->sim.object->getAngularVelocity();
+    RemoveSim(b->sim);
+    GatherMembers(b);
+
+    b->mass = rb->mass;
+    b->kinematic = rb->isKinematic;
+    b->gravity = rb->useGravity;
+    b->constraints = rb->constraints;
+    b->autoCom = rb->automaticCenterOfMass;
+    b->inertiaSetting = rb->inertiaTensor;
+    const float mass = rb->mass > 0 ? rb->mass : 1e-3f;
+    if (!(rb->mass > 0)) Log("Rigidbody on " + rb->gameObject()->name + " has no mass; using 1 g");
+    const MassProperties props = BuildCompound(b, mass);
+
+    const btTransform comPose = objectPose * btTransform(btQuaternion::getIdentity(), ToBt(b->com));
+    const float bodyMass = b->kinematic ? 0 : mass;
     if (fresh) {
-        btRigidBody::btRigidBodyConstructionInfo info(bodyMass, nullptr, b->compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(bodyMass, nullptr, b->compound.get(), props.inertia);
         info.m_startWorldTransform = comPose;
         b->sim.object = std::make_unique<btRigidBody>(info);
         b->sim.object->setUserPointer(&b->sim);
     } else {
         b->sim.object->setCollisionShape(b->compound.get());
-        b->sim.object->setMassProps(bodyMass, inertia);
+        b->sim.object->setMassProps(bodyMass, props.inertia);
     }
     btRigidBody* o = b->sim.object.get();
     int flags = o->getCollisionFlags() &
@@ -476,13 +482,14 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b->children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    o->setFlags((o->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) |
+    // Bullet's gyroscopic term leaks into frozen axes; its damping is replaced by the drag above.
+    o->setFlags((o->getFlags() & ~(BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY | BT_DISABLE_WORLD_GRAVITY)) |
                 (b->gravity ? 0 : BT_DISABLE_WORLD_GRAVITY));
     o->setDamping(0, 0);
     o->setSleepingThresholds(0.05f, 0.05f);
     if (!b->children.empty()) {
-        o->setFriction(friction / float(b->children.size()));
-        o->setRestitution(bounce / float(b->children.size()));
+        o->setFriction(props.friction);
+        o->setRestitution(props.bounce);
     }
     o->setCenterOfMassTransform(comPose);
     o->setLinearVelocity(b->kinematic ? btVector3(0, 0, 0) : v);
@@ -492,12 +499,10 @@ void PhysicsWorldImpl::Rebuild(BodySlot* b) {
     b->sim.layer = LayerOf(rb);
     b->sim.queryBits = 1u << b->sim.layer;
     for (ColliderSlot* cs : b->children) b->sim.queryBits |= 1u << LayerOf(cs->collider);
-    if (b->kinematic || !b->wheels.empty())
-        o->forceActivationState(DISABLE_DEACTIVATION);
-    else
-        o->forceActivationState(ACTIVE_TAG);
+    // Wheeled bodies never sleep: Bullet's thresholds are coarse and a sleeping bike ignores input.
+    o->forceActivationState((b->kinematic || !b->wheels.empty()) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     AddSim(b->sim);
-    if (!b->gravity) o->setGravity(btVector3(0, 0, 0));
+    o->setGravity(b->gravity ? ToBt(gravity) : btVector3(0, 0, 0));
     for (ColliderSlot* cs : b->wheels) UpdateRelative(b, cs);
     ComputeSprungMasses(b);
     b->seenChange = rb->transform()->changeCount();
@@ -595,7 +600,10 @@ void PhysicsWorldImpl::SyncStep() {
                 world.refreshBroadphaseProxy(cs->own->object.get());
             }
         }
-        if (cs->own->body || cs->collider->transform()->changeCount() != cs->seenChange) PlaceOwn(cs);
+        bool moved = cs->collider->transform()->changeCount() != cs->seenChange;
+        // A static collider moved (or re-parented) under a body joins that body.
+        if (moved && !cs->own->body && FindOwner(cs->collider)) structureDirty = true;
+        if (cs->own->body || moved) PlaceOwn(cs);
     }
     SyncStructure();
     for (auto& p : bodies) {

@@ -349,3 +349,21 @@ TEST(Rigidbody, ABodyBelowAnotherMovesOnItsOwn) {
     EXPECT_NEAR(brb->position().y, bone->transform()->position().y, 1e-4f);
     EXPECT_GT(carrier->transform()->position().x, x0 + 4.5f);
 }
+
+TEST(Rigidbody, AColliderPutUnderABodyJoinsIt) {
+    Engine engine;
+    Ground(engine);
+    GameObject* crate = engine.CreateObject("Crate");
+    crate->AddComponent<BoxCollider>()->size = Vector3(1, 1, 1);
+    crate->transform()->SetPosition(Vector3(0, 4, 0));
+    Rigidbody* ball = Ball(engine, Vector3(0, 6, 0));
+    ball->useGravity = false;
+    Step(engine, 5);
+    EXPECT_NEAR(crate->transform()->position().y, 4, 1e-5f);  // static so far
+    crate->transform()->SetParent(ball->transform(), true);
+    ball->useGravity = true;
+    Step(engine, 150);
+    // The pair falls as one and rests on the crate's bottom face.
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), ball);
+}
