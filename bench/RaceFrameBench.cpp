@@ -1,17 +1,36 @@
 // Cost of one race frame (physics steps plus frame updates) with several riders racing on the
-// test circuit, measured once the field is spread out along the lap.
+// test circuit, measured once the field is spread out along the lap. "pose" 0 switches the riders'
+// pose animator and limb rig off, to tell the bike, route and AI work apart from the rider model.
+// Heap allocations during the measured frames are counted too: the per-step work makes none.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "../tests/helpers/TestTrack.h"
-#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "rider/MotocrossAnimator.h"
+#include "rider/RiderRig.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 void RaceFrame(benchmark::State& state) {
     const int riders = int(state.range(0));
+    const bool pose = state.range(1) != 0;
     LogCapture quiet;
     Input::Reset();
     Random::InitState(7);
@@ -25,20 +44,33 @@ void RaceFrame(benchmark::State& state) {
             // More riders than grid slots start from the slots again, a lane to the side.
             GameObject* go = SpawnRider(track, "bikes/Rider" + std::to_string(1 + i % 7), i % 8);
             if (i >= 8)
-                go->transform()->SetPosition(go->transform()->position() +
-                                             Vector3(-2, 0, i % 2 ? 2.5f : -2.5f));
+                go->transform()->SetPosition(go->transform()->position() + Vector3(-2, 0, i % 2 ? 2.5f : -2.5f));
+            if (!pose) {
+                for (auto* a : go->GetComponentsInChildren<MotocrossAnimator>(true)) a->SetEnabled(false);
+                for (auto* r : go->GetComponentsInChildren<RiderRig>(true)) r->SetEnabled(false);
+            }
             bikes.push_back(go->GetComponent<MotocrossController>());
         }
         for (int f = 0; f < 60; ++f) engine.Frame(1 / 60.f);
         for (auto* b : bikes) b->StartRace();
         for (int f = 0; f < 600; ++f) engine.Frame(1 / 60.f);  // out of the start, into the lap
         int steps = 0;
+        long before = allocations.load();
         for (auto _ : state) steps += engine.Frame(1 / 60.f);
-        state.counters["physics_steps_per_frame"] = double(steps) / double(state.iterations());
+        double frames = double(state.iterations());
+        state.counters["physics_steps_per_frame"] = double(steps) / frames;
+        state.counters["allocs_per_frame"] = double(allocations.load() - before) / frames;
         state.counters["riders"] = riders;
     }
     Resources::Clear();
 }
 }  // namespace
 
-BENCHMARK(RaceFrame)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(RaceFrame)
+    ->ArgNames({"riders", "pose"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({16, 1})
+    ->Args({8, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);

@@ -374,11 +374,13 @@ void MotocrossController::PlaceVisualWheel(WheelData& w) {
         Vector3 position;
         Quaternion rotation;
         c->GetWorldPose(position, rotation);
-        wheel->SetPosition(position);
-        Vector3 local = wheel->localPosition();
+        // The wheel stays in the bike's plane; one write each for place and spin.
+        Transform* parent = wheel->parent();
+        Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
         local.x = 0;
         wheel->SetLocalPosition(local);
-        wheel->Rotate(Vec3::right, rotationSpeed * Mathf::Round(currentSpeed));
+        float spin = rotationSpeed * Mathf::Round(currentSpeed);
+        wheel->SetLocalRotation(wheel->localRotation() * Quat::AngleAxis(spin, Vec3::right));
     }
     if (Transform* fork = w.wheelSteer.get(); fork && w.isSteer) {
         float yaw =

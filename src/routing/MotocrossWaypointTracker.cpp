@@ -61,11 +61,14 @@ void MotocrossWaypointTracker::Update() {
     progressPoint = circuit->GetRoutePoint(progressDistance, pos2);
     direction = progressPoint.position - position;
     float alignment = Vec3::Dot(Vec3::Normalize(direction), progressPoint.direction);
+    const float realBefore = realProgressDistance;
     if (!isOut) AdvanceProgress(alignment);
     UpdateSteerSuggestion();
     CountLaps();
     lastPosition = position;
-    progressPoint = circuit->GetRealRoutePoint(realProgressDistance, pos2);
+    // Already at the real progress point unless progress was frozen or has moved on.
+    if (isOut || realProgressDistance != realBefore)
+        progressPoint = circuit->GetRealRoutePoint(realProgressDistance, pos2);
     if (!isRacing) return;
     UpdateRoadState(alignment, dt);
 }

@@ -183,3 +183,15 @@ TEST_F(Route, RealQueriesUseTheReferenceLoopScaledByTheCurrentLength) {
     RoutePoint real = route->GetRealRoutePoint(0.5f * route->Length(), pos2);
     ExpectNear(real.position, loop->GetPoint(0.5f));
 }
+
+TEST_F(Route, QueriesFollowASplineWhosePointsChange) {
+    Build(false);
+    route->MoveWay();
+    float length = route->Length();
+    Vector3 pos2;
+    route->GetRoutePoint(0.25f * length, pos2);
+    loop->AddEndPoint({-50, 0, 50});
+    loop->AutoConstructSpline();
+    RoutePoint p = route->GetRoutePoint(0.25f * length, pos2);
+    ExpectNear(p.position, loop->GetPoint(0.25f));
+}
