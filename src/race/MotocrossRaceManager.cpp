@@ -9,6 +9,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/spline/BezierSpline.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
@@ -18,6 +19,7 @@
 #include "routing/Randomize.h"
 #include "state/RiderPositions.h"
 #include "state/StaticData.h"
+#include "state/TrackProperties.h"
 #include "ui/LeantweenEditor.h"
 
 namespace {
@@ -305,7 +307,8 @@ Transform* MotocrossRaceManager::GetClosestPosition(const Vector3& position) con
 void MotocrossRaceManager::Pause(bool active) {
     if (world) world->SetActive(active);
     if (riderContainer) riderContainer->gameObject()->SetActive(active);
-    // The track camera is switched with the world by the rendering work's track properties.
+    if (TrackProperties* track = TrackProperties::instance.get())
+        if (Camera* camera = track->MainCamera()) camera->SetEnabled(active);
 }
 
 void MotocrossRaceManager::SetSound() {

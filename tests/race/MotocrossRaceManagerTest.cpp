@@ -239,3 +239,22 @@ TEST_F(MotocrossRaceManagerTest, ChangeRiderReplacesTheRecordWithTheSameId) {
     EXPECT_EQ(m->GetRiderById(7), nullptr);
 }
 }  // namespace
+
+namespace {
+TEST_F(MotocrossRaceManagerTest, PauseHidesTheWorldAndTheRidersAndShowsThemAgain) {
+    GameObject* worldObject = GameObject::Create("World");
+    worldObject->tag = "World";
+    GameObject* riders = GameObject::Create("Riders");
+    MotocrossRaceManager* m = MakeRace({0, 1}, {0, 1}, 2, true);
+    m->riderContainer = riders->transform();
+    Frames(1);
+    ASSERT_EQ(m->world.get(), worldObject);
+    ASSERT_EQ(m->allUserInfo[0]->transform()->parent(), riders->transform());
+    m->Pause(false);
+    EXPECT_FALSE(worldObject->activeSelf());
+    EXPECT_FALSE(m->allUserInfo[0]->gameObject()->activeInHierarchy());
+    m->Pause(true);
+    EXPECT_TRUE(worldObject->activeSelf());
+    EXPECT_TRUE(m->allUserInfo[1]->gameObject()->activeInHierarchy());
+}
+}  // namespace
