@@ -263,7 +263,8 @@ struct RenderSystem::Impl {
                 return a.material->renderQueue < b.material->renderQueue;
             if (a.program != b.program) return a.program < b.program;
             if (a.material != b.material) return a.material < b.material;
-            return a.mesh < b.mesh;
+            // Near first, so the depth test spares the shading of what is hidden behind.
+            return a.distance < b.distance;
         };
         std::sort(opaque.begin(), opaque.end(), byState);
         std::sort(casters.begin(), casters.end(), byState);

@@ -373,7 +373,7 @@ int RunWindowed(const AppOptions& o) {
         } else if (!App::LoadStartScene(o)) {
             code = 2;
         } else {
-            auto last = Clock::now();
+            auto last = Clock::now(), runStart = last;
             int frames = 0;
             while (!App::quitRequested() && !Window::closeRequested()) {
                 auto start = Clock::now();
@@ -396,6 +396,9 @@ int RunWindowed(const AppOptions& o) {
                 Window::Swap();
                 LimitFrameRate(start);
             }
+            double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+            if (frames > 1)
+                Logf("{} frames in {:.1f} s: {:.1f} ms a frame", frames, seconds, seconds * 1000.0 / frames);
             if (App::quitRequested()) code = App::exitCode();
         }
     }
