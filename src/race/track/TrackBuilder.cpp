@@ -7,7 +7,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
@@ -285,8 +284,7 @@ void TrackBuilder::BuildProps(Transform* parent) {
 void TrackBuilder::BuildStartAndFinish(Transform* parent) {
     const TrackLayout& L = *layout_;
     // Start gate across the lead-in just ahead of the front row.
-    const RoadRow& gateRow =
-        L.leadInRows[size_t(std::lround(2 + float(L.description().gridRows) * 5 + 8)) - 1];
+    const RoadRow& gateRow = L.leadInRows[L.leadInStartRow - 1];
     auto arch = [&](const std::string& name, const RoadRow& r, float height, const std::string& material) {
         GameObject* a = NewChild(parent, name, Layers::Prop);
         a->transform()->SetLocalPosition(r.centre);

@@ -452,6 +452,7 @@ void TrackLayout::BuildLeadIn() {
     std::vector<RoadRow> curve = SampleRows(leadInKnots, false, table, gateHalf);
     float extension = 2 + float(desc_.gridRows) * kSlotRowSpacing + 8;
     int extensionRows = int(std::ceil(extension / kRowSpacing));
+    leadInStartRow = size_t(extensionRows);
     const RoadRow& first = curve.front();
     for (int i = extensionRows; i >= 1; --i) {
         RoadRow row = first;

@@ -77,6 +77,7 @@ public:
     std::vector<TrackKnot> leadInKnots;   // open; its last knots lie on the circuit
     std::vector<RoadRow> circuitRows;     // every metre; the last row joins the first
     std::vector<RoadRow> leadInRows;      // from behind the grid to the join
+    size_t leadInStartRow = 0;            // the row where the lead-in spline begins, ahead of the grid
     std::vector<TrackPose> gridSlots;     // front row first, left to right
     std::vector<TrackPose> spawnPoints;
     TrackPose finishLine;
