@@ -126,6 +126,7 @@ struct RenderSystem::Impl {
     std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
     uint32_t emptyVao = 0;
     int screenW = 0, screenH = 0;
+    float renderScale = 1;  // of the 3D view against the screen
     RenderStats stats;
     uint64_t cameraStamp = 0;
     Material defaultMaterial;
@@ -862,6 +863,8 @@ void RenderSystem::SetScreenSize(int w, int h) {
     impl_->screenW = std::max(1, w);
     impl_->screenH = std::max(1, h);
 }
+void RenderSystem::SetRenderScale(float scale) { impl_->renderScale = Mathf::Clamp(scale, 0.25f, 1.0f); }
+float RenderSystem::renderScale() const { return impl_->renderScale; }
 int RenderSystem::screenWidth() const { return impl_->screenW; }
 int RenderSystem::screenHeight() const { return impl_->screenH; }
 const RenderStats& RenderSystem::stats() const { return impl_->stats; }
@@ -880,7 +883,9 @@ void RenderSystem::RenderFrame() {
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
-    m.scene.Ensure(m.screenW, m.screenH);
+    int sceneW = std::max(1, int(float(m.screenW) * m.renderScale + 0.5f));
+    int sceneH = std::max(1, int(float(m.screenH) * m.renderScale + 0.5f));
+    m.scene.Ensure(sceneW, sceneH);
     m.RenderSilhouettes();
     bool drewScreen = false;
     for (Camera* cam : cams) {
@@ -896,8 +901,8 @@ void RenderSystem::RenderFrame() {
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             }
-            int vx = int(cam->rect.x * float(m.screenW)), vy = int(cam->rect.y * float(m.screenH));
-            int vw = int(cam->rect.z * float(m.screenW)), vh = int(cam->rect.w * float(m.screenH));
+            int vx = int(cam->rect.x * float(sceneW)), vy = int(cam->rect.y * float(sceneH));
+            int vw = int(cam->rect.z * float(sceneW)), vh = int(cam->rect.w * float(sceneH));
             m.RenderCamera(*cam, m.scene, vx, vy, vw, vh);
             PostSettings post = PostFor(*cam);
             if (post.any && vw > 0 && vh > 0) m.PostProcess(post, vx, vy, vw, vh);
@@ -910,8 +915,9 @@ void RenderSystem::RenderFrame() {
     glViewport(0, 0, m.screenW, m.screenH);
     if (drewScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scene.fbo);
-        glBlitFramebuffer(0, 0, m.screenW, m.screenH, 0, 0, m.screenW, m.screenH, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        bool scaled = sceneW != m.screenW || sceneH != m.screenH;
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, m.screenW, m.screenH, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -44,6 +44,10 @@ public:
     void RenderFrame();
     /// Size of the screen target in pixels (the window's drawable size by default).
     void SetScreenSize(int width, int height);
+    /// Draws the 3D view at a fraction (0.25..1) of the screen's resolution and stretches it; the
+    /// screen UI stays sharp. Software GL pays per pixel, so this is its biggest lever.
+    void SetRenderScale(float scale);
+    float renderScale() const;
     int screenWidth() const;
     int screenHeight() const;
 

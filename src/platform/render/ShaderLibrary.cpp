@@ -119,7 +119,7 @@ void main() {
 #endif
 #ifdef DETAIL
     // A second, larger-scale lookup breaks up the visible repetition of road textures.
-    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.6, 0.35);
+    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.4, 0.25);
 #endif
     vec3 lit = c.rgb * (uAmbient + uLightColor * nl);
 #ifdef SPECULAR

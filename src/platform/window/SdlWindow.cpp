@@ -367,6 +367,7 @@ int RunWindowed(const AppOptions& o) {
     {
         Engine engine;
         RenderSystem* renderer = engine.GetSubsystem<RenderSystem>();
+        renderer->SetRenderScale(float(o.GetNumber("--render-scale", 1)));
         if (!renderer->Initialize()) {
             Log("window: the renderer could not start");
             code = 2;
@@ -411,6 +412,8 @@ const bool installed = [] {
     App::RegisterOption("--frames", true, "frames to run before --screenshot (default 30)");
     App::RegisterOption("--fullscreen", false, "start in full screen (F11 toggles)");
     App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
+    App::RegisterOption("--render-scale", true,
+                        "resolution of the 3D view against the window, 0.25 to 1 (default 1)");
     App::SetWindowedRunner(RunWindowed);
     return true;
 }();

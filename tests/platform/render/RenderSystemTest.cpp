@@ -220,3 +220,15 @@ TEST_F(RenderSceneTest, WorldTextFacesTheCameraThatLooksAlongItsForward) {
     EXPECT_LT(right.r, 0.02f);
     EXPECT_LT(Mean(0.0f, 0.0f, 0.2f, 0.2f).g, 0.01f);
 }
+
+TEST_F(RenderSceneTest, LowerRenderScaleStillFillsTheScreen) {
+    AddShape("Cube", {2, 0, 0}, MakeMaterial({1, 0, 0}));
+    Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1);
+    renderer->SetRenderScale(0.5f);
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.68f, 0.45f, 0.76f, 0.55f))) << "the cube stays where it was";
+    EXPECT_TRUE(Bluish(Mean(0.0f, 0.8f, 0.1f, 1.0f))) << "the corners are covered too";
+    EXPECT_TRUE(Bluish(Mean(0.9f, 0.0f, 1.0f, 0.1f)));
+}
