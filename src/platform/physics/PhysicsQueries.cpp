@@ -43,6 +43,44 @@ RaycastHit MakeHit(ColliderSlot* cs, const btVector3& point, const btVector3& no
     return h;
 }
 
+// Exact ray tests for boxes and spheres, much cheaper than Bullet's general convex cast. A ray
+// that starts inside a shape does not hit it (as with Bullet's own tests). `t` is the fraction
+// of the segment from `o` to `o + d`, in the shape's frame.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, float& t, btVector3& n) {
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // started inside
+    t = tmin;
+    n.setZero();
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+    float a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0 || a <= 0) return false;  // started inside
+    float disc = b * b - a * c;
+    if (disc < 0 || b > 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t < 0 || t > 1) return false;
+    n = (o + d * t).normalized();
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     btVector3 from, to;
@@ -54,23 +92,63 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         : filter(f), from(a), to(b), length(len) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Proxy(p); }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!filter.Proxy(p)) return false;
+        // Boxes and spheres are tested here; Bullet gets the rest.
+        return !const_cast<RayCallback*>(this)->TestSimpleShapes(
+            static_cast<btCollisionObject*>(p->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = ChildOf(r.m_localShapeInfo);
-        ColliderSlot* cs = filter.Accept(r.m_collisionObject, child);
-        if (!cs) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit h = MakeHit(cs, from.lerp(to, r.m_hitFraction), n, r.m_hitFraction * length, child);
+        return Report(r.m_collisionObject, child, r.m_hitFraction, n);
+    }
+
+private:
+    btScalar Report(const btCollisionObject* o, int child, float fraction, const btVector3& normal) {
+        ColliderSlot* cs = filter.Accept(o, child);
+        if (!cs || fraction > m_closestHitFraction) return m_closestHitFraction;
+        RaycastHit h = MakeHit(cs, from.lerp(to, fraction), normal, fraction * length, child);
         if (all) {
             all->push_back(h);
             return m_closestHitFraction;
         }
         best = h;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_collisionObject = o;
+        m_closestHitFraction = fraction;
+        return fraction;
+    }
+    static bool Simple(const btCollisionShape* s) {
+        return s->getShapeType() == BOX_SHAPE_PROXYTYPE || s->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    }
+    void TestShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose,
+                   int child) {
+        btTransform inv = pose.inverse();
+        btVector3 lo = inv(from), ld = inv.getBasis() * (to - from), n;
+        float t;
+        bool hit =
+            shape->getShapeType() == BOX_SHAPE_PROXYTYPE
+                ? RayBox(lo, ld, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n)
+                : RaySphere(lo, ld, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+        if (hit) Report(o, child, t, pose.getBasis() * n);
+    }
+    // True when every shape of the object was simple and has been tested.
+    bool TestSimpleShapes(const btCollisionObject* o) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btTransform& pose = o->getWorldTransform();
+        if (Simple(shape)) {
+            TestShape(o, shape, pose, -1);
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!Simple(compound->getChildShape(i))) return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            TestShape(o, compound->getChildShape(i), pose * compound->getChildTransform(i), i);
+        return true;
     }
 };
 

@@ -175,7 +175,7 @@ TEST(CollisionEvents, ChildCollidersOfABodyKeepTheirOwnLayers) {
     // "Low" passes through the ground; the body rests on "High".
     EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.02f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(0, -0.2f, 0), Vec3::down, hit, 5, LayerMask::GetMask({"Rider"})));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0.2f, 0), Vec3::down, hit, 5, LayerMask::GetMask({"Rider"})));
     EXPECT_EQ(hit.collider->gameObject()->name, "Low");
     // Once the low sphere may touch the ground again it is pushed back out.
     Physics::IgnoreLayerCollision(Layers::Rider, Layers::Ground, false);

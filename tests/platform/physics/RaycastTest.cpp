@@ -135,3 +135,48 @@ TEST(Raycast, SphereCastAndOverlap) {
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
     EXPECT_FALSE(Physics::Linecast(Vector3(0, 0.5f, 0), Vector3(2, 0.5f, 0), hit));
 }
+
+TEST(Raycast, ExactOnBoxesAndSpheresOfEveryKindOfObject) {
+    Engine engine;
+    GameObject* tilted = StaticBox(engine, "Tilted", Vector3(0, 0, 10), Layers::Prop);
+    tilted->transform()->SetRotation(Quat::AngleAxis(45, Vec3::up));
+    tilted->GetComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    GameObject* ballObject = engine.CreateObject("Ball");
+    ballObject->transform()->SetPosition(Vector3(5, 0, 10));
+    ballObject->AddComponent<SphereCollider>()->radius = 1;
+    auto* ballBody = ballObject->AddComponent<Rigidbody>();
+    ballBody->isKinematic = true;
+    struct Case {
+        Vector3 from, dir;
+        const char* expected;
+        float distance;
+        Vector3 normal;
+    } cases[] = {
+        {{-0.5f, 0, 0}, {0, 0, 1}, "Tilted", 10 - std::sqrt(2.0f) + 0.5f, Vec3::Normalize({-1, 0, -1})},
+        {{0.5f, 0, 0}, {0, 0, 1}, "Tilted", 10 - std::sqrt(2.0f) + 0.5f, Vec3::Normalize({1, 0, -1})},
+        {{0, 5, 10}, {0, -1, 0}, "Tilted", 4, {0, 1, 0}},
+        {{5, 0, 0}, {0, 0, 1}, "Ball", 9, {0, 0, -1}},
+        {{5, 3, 10}, {0, -1, 0}, "Ball", 2, {0, 1, 0}},
+        {{5, 0.5f, 10}, {0, -1, 0}, nullptr, 0, {}},  // starts inside: no hit
+        {{0, 0, 10}, {0, 0, 1}, nullptr, 0, {}},
+        {{5, 2, 0}, {0, 0, 1}, nullptr, 0, {}},  // passes above the ball
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::Raycast(c.from, c.dir, hit, 50);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.from.x << " " << c.from.y << " " << c.from.z;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.expected;
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.expected;
+        EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1, 1e-3f) << c.expected;
+        EXPECT_NEAR(glm::length(hit.point - (c.from + c.dir * c.distance)), 0, 1e-3f);
+    }
+    auto all = Physics::RaycastAll(Vector3(-5, 0, 10), Vec3::right, 20);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->gameObject()->name, "Tilted");
+    EXPECT_EQ(all[1].collider->gameObject()->name, "Ball");
+    EXPECT_EQ(all[1].rigidbody(), ballBody);
+}
