@@ -121,3 +121,28 @@ TEST_F(UiPainterTest, MaskClipsWhatLiesOutsideIt) {
     EXPECT_GT(Mean(0.05f, 0.1f, 0.45f, 0.9f).r, 0.95f);
     EXPECT_LT(Mean(0.55f, 0.1f, 0.95f, 0.9f).r, 0.05f);
 }
+
+TEST_F(UiPainterTest, SlicedSpriteKeepsItsBorderThicknessWhenStretched) {
+    auto sprite = Resources::Load<Sprite>("UI/panel_dark");
+    ASSERT_TRUE(sprite) << "generated UI textures are missing";
+    sprite->border = Vector4(16, 16, 16, 16);
+    Camera* cam = AddCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0);
+    for (ImageType type : {ImageType::Sliced, ImageType::Simple}) {
+        SCOPED_TRACE(int(type));
+        Image* panel = Add<Image>(0.05f, 0.25f, 0.95f, 0.75f);  // 288 x 120 pixels from a 64 x 64 sprite
+        panel->SetSprite(sprite);
+        panel->type = type;
+        Render();
+        // 8 pixels in from the left edge: the fill when sliced, still the stretched white rim when not.
+        float x = (0.05f * float(width) + 8.5f) / float(width);
+        float rim = Mean(x, 0.45f, x + 1.0f / float(width), 0.55f).r;
+        if (type == ImageType::Sliced)
+            EXPECT_LT(rim, 0.3f);
+        else
+            EXPECT_GT(rim, 0.6f);
+        engine->DestroyImmediate(panel->gameObject());
+    }
+    Resources::Clear();
+}
