@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/BezierSpline.h"
+#include "platform/ui/TextMesh.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "routing/MotocrossAIController.h"
@@ -63,7 +64,7 @@ void MotocrossRaceManager::FindSceneObjects() {
         arrowTrack = arrow->transform()->GetChild(0);
         textArrowParent = arrow->transform()->GetChild(1);
         if (textArrowParent && textArrowParent->GetChild(0))
-            textArrowTrack = textArrowParent->GetChild(0)->gameObject();
+            textArrowTrack = textArrowParent->GetChild(0)->GetComponent<TextMesh>();
         arrow->SetActive(false);
     }
     if (GameObject* f = GameObject::FindWithTag("Flag")) {

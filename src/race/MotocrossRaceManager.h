@@ -12,6 +12,7 @@
 
 class BezierSpline;
 class LeantweenEditor;
+class TextMesh;
 class MotocrossUserInfo;
 struct RiderPositions;
 
@@ -42,9 +43,9 @@ public:
     Ref<Transform> arrowTrackParent;
     Ref<Transform> arrowTrack;
     Ref<Transform> textArrowParent;
-    Ref<GameObject> textArrowTrack;  // the countdown digit under the arrow
-    Vector3 offset{0};               // added to each shadow's position
-    Vector3 rot{0};                  // Euler angles of each shadow
+    Ref<TextMesh> textArrowTrack;  // the countdown digit under the arrow
+    Vector3 offset{0};             // added to each shadow's position
+    Vector3 rot{0};                // Euler angles of each shadow
     Ref<GameObject> skidmarks;
     std::vector<int> riderIds;  // configured ids; then the grid order; from the start the ranking
     int maxLap = 1;
