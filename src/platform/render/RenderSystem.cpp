@@ -891,6 +891,7 @@ void RenderSystem::RenderFrame() {
     for (Camera* cam : cams) {
         for (auto& hook : cam->onPreRender) hook(*cam);
         if (cam->targetTexture) {
+            cam->targetTexture->renderTarget = true;  // materials that show it sample the render
             RenderTarget& rt = m.gpu->TargetOf(*cam->targetTexture);
             m.RenderCamera(*cam, rt, int(cam->rect.x * float(rt.width)), int(cam->rect.y * float(rt.height)),
                            int(cam->rect.z * float(rt.width)), int(cam->rect.w * float(rt.height)));
