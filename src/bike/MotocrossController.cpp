@@ -467,7 +467,13 @@ void MotocrossController::StabilizeHeading(float dt) {
                                                  maxRotationOnAir, maxZRotationOnAir));
         rate = rotationTimeOnAir;
     }
-    rb->SetRotation(Quat::Lerp(rb->rotation(), target, rate * dt));
+    // Turned about the centre of mass: turning about the pivot at the wheels' feet walked a braked
+    // bike along the ground, one small rotation per step.
+    Quaternion turned = Quat::Lerp(rb->rotation(), target, rate * dt);
+    Vector3 centre = rb->worldCenterOfMass();
+    Vector3 localCentre = Quat::Inverse(rb->rotation()) * (centre - rb->position());
+    rb->SetRotation(turned);
+    rb->SetPosition(centre - turned * localCentre);
 }
 
 void MotocrossController::ManageDrag(float dt) {

@@ -4,6 +4,7 @@
 
 #include "helpers/TestTrack.h"
 #include "helpers/TestWorld.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -164,6 +165,35 @@ TEST_P(TrackSceneRide, ComputerRiderRidesTwoLaps) {
     auto riders = Race(course, 1, 300, 5);
     // A crash and its restart count as a respawn here: the bike is put back on the route either way.
     ExpectRodeTwoLaps(riders, course, 3, 2);
+}
+
+// On each track's grid: the player's bike held by the brake stays put, and with no input at all it
+// barely creeps (the turn-speed limit's straight-line push against the rolling brake).
+TEST_P(TrackSceneRide, PlayerBikeStaysOnTheGrid) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam()));
+    auto* builder = FindObjectOfType<TrackBuilder>();
+    ASSERT_NE(builder, nullptr);
+    Course course{builder->startWaypoint.get(), builder->finalWaypoint.get(), {}};
+    for (auto& slot : builder->allPositions) course.grid.push_back(slot.get());
+    ASSERT_GE(course.grid.size(), 2u);
+    struct Case {
+        float brake, tolerance;
+    } cases[] = {{1, 0.1f}, {0, 1.0f}};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* bike = SpawnRider(course, "bikes/Rider0", i);
+        ASSERT_NE(bike, nullptr);
+        auto* controller = bike->GetComponent<MotocrossController>();
+        Frames(60);
+        Input::SetAxis("Brake", cases[i].brake);
+        controller->StartRace();
+        Frames(60);
+        Vector3 start = bike->transform()->position();
+        Frames(600);
+        EXPECT_LT(Vec3::Distance(bike->transform()->position(), start), cases[i].tolerance)
+            << "brake " << cases[i].brake;
+        EXPECT_FALSE(controller->IsFalling());
+        Input::Reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TrackSceneRide,
