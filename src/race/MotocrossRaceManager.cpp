@@ -106,9 +106,10 @@ void MotocrossRaceManager::SpawningMotocross() {
     // Riders that could not be spawned are not counted, so rankings only see real riders.
     count = int(allUserInfo.size());
     MotocrossUIRaceManager* hud = MotocrossUIRaceManager::instance.get();
+    // Without a HUD nobody would press Ready, so the countdown starts at once.
     if (isRacingg && hud)
         hud->SetupUsersInfo(allUserInfo);
-    else if (!isRacingg)
+    else
         Ready();
 }
 

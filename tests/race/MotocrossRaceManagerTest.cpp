@@ -106,13 +106,15 @@ TEST_F(MotocrossRaceManagerTest, AFreeRideSpawnsTheConfiguredIdsInOrderAndOnlyAs
     EXPECT_EQ(SpawnedIds(small), (std::vector<int>{5, 3}));
 }
 
-TEST_F(MotocrossRaceManagerTest, TheCountdownStartsTheRaceAfterSixSeconds) {
+TEST_F(MotocrossRaceManagerTest, WithoutAHudTheCountdownStartsAtSpawnAndTheRaceSixSecondsLater) {
     MotocrossRaceManager* m = MakeRace({0, 1}, {0, 1}, 2, true);
-    int started = 0;
+    int started = 0, ready = 0;
     m->onStart.AddListener([&] { ++started; });
+    m->onReady.AddListener([&] { ++ready; });
     Frames(1);
-    m->Ready();
-    Frames(359);
+    EXPECT_TRUE(m->isReady);
+    EXPECT_EQ(ready, 1);
+    Frames(358);
     EXPECT_FALSE(m->isStarted);
     Frames(3);
     EXPECT_TRUE(m->isStarted);
