@@ -9,7 +9,8 @@
 //   3. Bullet's collision detection, solver and integration;
 //   4. write body poses back to their Transforms;
 //   5. collision and trigger events, pairs in a stable order (collider registration order).
-// Same scene and inputs give bit-identical results.
+// A collider touches and is seen by ray casts according to its own object's layer (the layer
+// collision matrix, everything by default). Same scene and inputs give bit-identical results.
 #include <cstdint>
 #include <memory>
 #include <vector>

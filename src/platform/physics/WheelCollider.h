@@ -1,7 +1,8 @@
 #pragma once
 // A ray-cast wheel on a child object of a Rigidbody: suspension along the object's down axis,
 // slip-based tyre friction with a friction circle, wheel spin from motor torque, brake torque
-// and the road. It adds no shape of its own. Sign conventions: positive motor torque drives the
+// and the road. It adds no shape of its own; its ray sees what its own object's layer collides
+// with, never triggers or its own body. Sign conventions: positive motor torque drives the
 // wheel forward (+z of its object); forward slip is negative when the tyre spins faster than
 // the ground passes (accelerating) and positive when it lags (braking).
 #include <tuple>
