@@ -18,10 +18,12 @@
 namespace {
 const bool registered = RegisterComponent<MotocrossUserInfo>("MotocrossUserInfo");
 constexpr float kFinishedTorque = 700;
+constexpr float kLongestTime = 1e7f;  // seconds; keeps the whole-seconds conversion in range
 }  // namespace
 
 std::string MotocrossUserInfo::FormatTime(float time) {
     if (!(time > 0)) time = 0;  // negative or NaN reads as zero
+    time = std::min(time, kLongestTime);
     const int whole = int(time);
     minute = whole / 60;
     second = whole % 60;

@@ -50,7 +50,7 @@ TEST_F(MotocrossUserInfoTest, FormatTimeGivesTwoDigitMinutesAndSecondsAndThreeDi
     const FormatCase cases[] = {
         {65.25f, "01:05:250", 1, 5},  {0, "00:00:000", 0, 0},          {59.9999f, "00:59:999", 0, 59},
         {125.5f, "02:05:500", 2, 5},  {6000.0f, "100:00:000", 100, 0}, {-3, "00:00:000", 0, 0},
-        {9.0009f, "00:09:000", 0, 9},
+        {9.0009f, "00:09:000", 0, 9},   {1e12f, "166666:40:000", 166666, 40},
     };
     MotocrossUserInfo* info = MakeRider(1, 3);
     for (const FormatCase& c : cases) {
