@@ -283,5 +283,4 @@ private:
     Ref<MotocrossWaypointTracker> tracker;
     Ref<MotocrossUserInfo> userInfo;
 
-    friend class MotocrossControllerProbe;  // tests read the private requests
 };
