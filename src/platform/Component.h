@@ -85,6 +85,6 @@ private:
     bool started_ = false;
     bool inEnabledList_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;      // OnDestroy ran
-    int updateIndex_ = -1;
+    int passIndex_[3] = {-1, -1, -1};  // place in the engine's FixedUpdate, Update and LateUpdate lists
     mutable const struct ComponentType* type_ = nullptr;
 };

@@ -80,11 +80,32 @@ void Engine::AwakeComponent(Component* c) {
     if (!c->destroyed_ && c->enabled_ && c->gameObject_->activeInHierarchy()) EnableComponent(c);
 }
 
+namespace {
+using PassFn = void (*)(Component*);
+using PassMember = void (Component::*)();
+const PassMember kPassMembers[3] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+
+// g++ resolves a bound member pointer to the final overrider's address, which tells whether a
+// class overrides a pass without asking every class to declare it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+PassFn Resolve(Component* c, PassMember m) { return reinterpret_cast<PassFn>(c->*m); }
+#pragma GCC diagnostic pop
+
+bool OverridesPass(Component* c, int pass) {
+    static Component* base = new Component();  // never destroyed: outlives every world
+    return Resolve(c, kPassMembers[pass]) != Resolve(base, kPassMembers[pass]);
+}
+}  // namespace
+
 void Engine::EnableComponent(Component* c) {
     if (c->inEnabledList_ || c->destroyed_) return;
     c->inEnabledList_ = true;
-    c->updateIndex_ = int(updateList_.size());
-    updateList_.push_back(c);
+    for (int p = 0; p < 3; ++p) {
+        if (!OverridesPass(c, p)) continue;
+        c->passIndex_[p] = int(passes_[p].items.size());
+        passes_[p].items.push_back(c);
+    }
     if (!c->started_) pendingStart_.push_back(c);
     c->OnEnable();
 }
@@ -92,26 +113,32 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->inEnabledList_) return;
     c->inEnabledList_ = false;
-    if (c->updateIndex_ >= 0 && size_t(c->updateIndex_) < updateList_.size() &&
-        updateList_[c->updateIndex_] == c) {
-        updateList_[c->updateIndex_] = nullptr;
-        updateListHoles_ = true;
+    for (int p = 0; p < 3; ++p) {
+        int i = c->passIndex_[p];
+        auto& items = passes_[p].items;
+        if (i >= 0 && size_t(i) < items.size() && items[i] == c) {
+            items[i] = nullptr;
+            passes_[p].holes = true;
+        }
+        c->passIndex_[p] = -1;
     }
-    c->updateIndex_ = -1;
     c->OnDisable();
 }
 
-void Engine::CompactUpdateList() {
-    if (!updateListHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < updateList_.size(); ++r) {
-        if (!updateList_[r]) continue;
-        updateList_[w] = updateList_[r];
-        updateList_[w]->updateIndex_ = int(w);
-        ++w;
+void Engine::CompactPassLists() {
+    for (int p = 0; p < 3; ++p) {
+        PassList& list = passes_[p];
+        if (!list.holes) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (!list.items[r]) continue;
+            list.items[w] = list.items[r];
+            list.items[w]->passIndex_[p] = int(w);
+            ++w;
+        }
+        list.items.resize(w);
+        list.holes = false;
     }
-    updateList_.resize(w);
-    updateListHoles_ = false;
 }
 
 void Engine::RunStarts() {
@@ -126,10 +153,11 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunPass(void (Component::*pass)()) {
-    size_t n = updateList_.size();
+void Engine::RunPass(Pass which, void (Component::*pass)()) {
+    auto& items = passes_[which].items;
+    size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = items[i];
         if (c && c->started_ && !c->destroyed_) (c->*pass)();
     }
 }
@@ -138,7 +166,7 @@ void Engine::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     ++fixedStepCount_;
-    RunPass(&Component::FixedUpdate);
+    RunPass(kFixed, &Component::FixedUpdate);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(time_.fixedDeltaTime);
     RunRoutines(WaitKind::FixedStep);
     time_.inFixedStep = false;
@@ -166,19 +194,19 @@ int Engine::Frame(float realDelta) {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
     RunStarts();
 
-    RunPass(&Component::Update);
+    RunPass(kUpdate, &Component::Update);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Update();
     RunInvokes();
     RunRoutines(WaitKind::NextFrame);
 
-    RunPass(&Component::LateUpdate);
+    RunPass(kLate, &Component::LateUpdate);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->LateUpdate();
 
     RunRoutines(WaitKind::EndOfFrame);
     RunDestroys(false);
     for (size_t i = 0; i < endOfFrameHooks.size(); ++i) endOfFrameHooks[i]();
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
-    CompactUpdateList();
+    CompactPassLists();
     CleanRoutines();
     if (PlayerPrefs::Dirty()) PlayerPrefs::Save();
     return steps;

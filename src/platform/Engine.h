@@ -130,6 +130,12 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    // Only components that override a pass are visited by it.
+    struct PassList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    enum Pass { kFixed = 0, kUpdate = 1, kLate = 2 };
     struct Invocation {
         Ref<Component> owner;
         std::function<void()> fn;
@@ -152,11 +158,11 @@ private:
     void DestroyObjectNow(GameObject* go);
     void RunStarts();
     void RunFixedStep();
-    void RunPass(void (Component::*pass)());
+    void RunPass(Pass which, void (Component::*pass)());
     void RunRoutines(WaitKind kind);
     void RunInvokes();
     void RunDestroys(bool all);
-    void CompactUpdateList();
+    void CompactPassLists();
     void ResumeRoutine(Routine& r);
     GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool active,
                                bool keepWorldPose);
@@ -171,8 +177,7 @@ public:
     TimeState time_;
     double fixedAccumulator_ = 0;
     std::vector<GameObject*> objects_;  // owned; every live scene object
-    std::vector<Component*> updateList_;
-    bool updateListHoles_ = false;
+    PassList passes_[3];
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<Routine>> routines_;
     int routineDepth_ = 0;

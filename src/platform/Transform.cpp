@@ -7,12 +7,20 @@
 #include "platform/GameObject.h"
 
 void Transform::MarkDirty() {
-    dirty_ = true;
     ++changes_;
+    // A dirty transform's descendants are dirty too (they cannot be computed before it).
+    if (dirty_) return;
+    dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::changeCount() const { return changes_; }
+uint64_t Transform::changeCount() const {
+    uint64_t n = changes_;
+    for (const Transform* p = parent_; p; p = p->parent_) n += p->changes_;
+    return n;
+}
+
+static bool IsUniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
@@ -20,14 +28,19 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = Quat::Normalize(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
+        if (parent_->uniformChain_)
+            worldPosition_ =
+                parent_->worldPosition_ + parent_->worldRotation_ * (localPosition_ * parent_->lossyScale_.x);
+        else
+            worldPosition_ = Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1.0f));
+        uniformChain_ = parent_->uniformChain_ && IsUniform(localScale_);
     } else {
         worldRotation_ = localRotation_;
         lossyScale_ = localScale_;
+        worldPosition_ = localPosition_;
+        uniformChain_ = IsUniform(localScale_);
     }
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
-    localToWorld_ = parent_ ? parent_->localToWorld_ * local : local;
-    worldPosition_ = Vector3(localToWorld_[3]);
+    matrixDirty_ = true;
     dirty_ = false;
 }
 
@@ -58,6 +71,12 @@ Vector3 Transform::lossyScale() const {
 }
 const Matrix4& Transform::localToWorldMatrix() const {
     UpdateWorld();
+    if (matrixDirty_) {
+        Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(Matrix4(1), localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixDirty_ = false;
+    }
     return localToWorld_;
 }
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -152,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();
+    uint64_t oldCount = changeCount();
     if (parent_) parent_->DetachChild(this);
     if (newParent) newParent->AttachChild(this, -1);
     if (worldPositionStays) {
@@ -167,6 +187,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = s;
         }
     }
+    changes_ += oldCount + 1;  // the sum over ancestors changes even under a quieter parent
     MarkDirty();
     GameObject* go = gameObject();
     bool parentActive = !newParent || newParent->gameObject()->activeInHierarchy();

@@ -82,6 +82,8 @@ private:
     std::vector<Transform*> children_;
 
     mutable bool dirty_ = true;
+    mutable bool matrixDirty_ = true;
+    mutable bool uniformChain_ = true;  // no non-uniform scale here or above: no matrix needed
     mutable Matrix4 localToWorld_{1};
     mutable Vector3 worldPosition_{0};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
