@@ -23,6 +23,7 @@ Object::Object() {
         slot_ = uint32_t(t.objects.size());
         t.objects.push_back(nullptr);
         t.generations.push_back(0);
+        slots_ = ObjectSlotView{t.objects.data(), t.generations.data(), uint32_t(t.objects.size())};
     }
     generation_ = t.nextGeneration++;
     if (t.nextGeneration == 0) t.nextGeneration = 1;
@@ -35,10 +36,4 @@ Object::~Object() {
     t.objects[slot_] = nullptr;
     t.generations[slot_] = 0;
     t.freeSlots.push_back(slot_);
-}
-
-Object* Object::FromHandle(uint32_t slot, uint32_t generation) {
-    const SlotTable& t = Slots();
-    if (slot >= t.objects.size() || t.generations[slot] != generation) return nullptr;
-    return t.objects[slot];
 }

@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+class Object;
+
+/// Flat view of the live-object table, refreshed whenever the table grows.
+struct ObjectSlotView {
+    Object** objects = nullptr;
+    const uint32_t* generations = nullptr;
+    uint32_t count = 0;
+};
+
 class Object {
 public:
     Object();
@@ -22,11 +31,16 @@ public:
     /// True once Destroy has been requested (the object may still exist until the end of the frame).
     bool IsDestroying() const { return destroying_; }
 
-    static Object* FromHandle(uint32_t slot, uint32_t generation);
+    /// Looks a handle up; inline because references are read in every frame update.
+    static Object* FromHandle(uint32_t slot, uint32_t generation) {
+        const ObjectSlotView& v = slots_;
+        return (slot < v.count && v.generations[slot] == generation) ? v.objects[slot] : nullptr;
+    }
 
 private:
     friend class Engine;
     friend class GameObject;
+    static inline ObjectSlotView slots_{};
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 
