@@ -69,7 +69,8 @@ void Joint::FixedUpdate() {
     std::unique_ptr<btTypedConstraint> c;
     if (type == JointType::Hinge) {
         auto hinge = std::make_unique<btHingeConstraint>(*a, *b, inA, inB);
-        hinge->setLimit(lowLimit * Mathf::Deg2Rad, highLimit * Mathf::Deg2Rad);
+        // Bullet's default limit is soft and bouncy: a knee pressed into the ground bent past it.
+        hinge->setLimit(lowLimit * Mathf::Deg2Rad, highLimit * Mathf::Deg2Rad, 0.9f, 0.6f, 0.0f);
         c = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
@@ -82,6 +83,7 @@ void Joint::FixedUpdate() {
         c->setParam(BT_CONSTRAINT_ERP, 0.8f, axisIndex);
         c->setParam(BT_CONSTRAINT_CFM, 0.0f, axisIndex);
     }
+    c->setOverrideNumSolverIterations(20);
     c->setUserConstraintId(kInWorld);
     w.world.addConstraint(c.get(), !enableCollision);
     state_ = std::make_unique<JointState>();
