@@ -33,6 +33,7 @@ struct AppState {
         {"--help", false, "show this text"},
     };
     std::function<int(const AppOptions&)> windowed;
+    std::vector<std::function<void(const AppOptions&)>> startListeners;
     bool quit = false;
     int exitCode = 0;
 };
@@ -129,7 +130,21 @@ bool App::LoadStartScene(const AppOptions& o) {
         Log("no scenes are listed in scenes/scenes.json");
         return false;
     }
-    return SceneManager::LoadSceneNow(scene);
+    if (!SceneManager::LoadSceneNow(scene)) return false;
+    for (auto& listener : S().startListeners) listener(o);
+    return true;
+}
+
+void App::AddStartListener(std::function<void(const AppOptions&)> listener) {
+    S().startListeners.push_back(std::move(listener));
+}
+
+int App::RunWindowed(const AppOptions& o) {
+    if (!S().windowed) {
+        Log("this build has no window backend; run with --headless");
+        return 2;
+    }
+    return S().windowed(o);
 }
 
 void App::Quit(int code) {
@@ -166,9 +181,5 @@ int App::Main(int argc, char** argv) {
     for (auto& c : S().commands)
         if (o.Has(c.flag)) return c.run(o);
     if (o.headless()) return RunHeadless(o);
-    if (!S().windowed) {
-        Log("this build has no window backend; run with --headless");
-        return 2;
-    }
-    return S().windowed(o);
+    return RunWindowed(o);
 }

@@ -37,8 +37,12 @@ struct App {
     static int RunHeadless(const AppOptions& options);
     /// Applies --data-dir, --assets and --seed, and opens the log file.
     static void ApplyCommonOptions(const AppOptions& options);
-    /// Loads the start scene: --scene NAME, else the first listed scene.
+    /// Loads the start scene: --scene NAME, else the first listed scene; then tells the start
+    /// listeners (the game's front end decides there what a plain start leads to).
     static bool LoadStartScene(const AppOptions& options);
+    static void AddStartListener(std::function<void(const AppOptions&)> listener);
+    /// Runs the installed windowed runner; 2 with a log line when the build has none.
+    static int RunWindowed(const AppOptions& options);
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();
