@@ -197,6 +197,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
             out.error = o.scene + " has no race manager";
             break;
         }
+        if (o.everyFrame) o.everyFrame(*m, out.simulatedSeconds);
         crashes.Frame(*m, out);
         if (!countdownAsked && m->count > 0 && !m->isReady && !m->isStarted) {
             StartCountdown(m);

@@ -3,10 +3,13 @@
 // the countdown starts at once (there is no HUD to press Ready), and the final order is stored
 // under "riderids" right after the player's finish, as the HUD would.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "state/RiderPositions.h"
+
+class MotocrossRaceManager;
 
 struct HeadlessRaceOptions {
     std::string scene;
@@ -19,6 +22,9 @@ struct HeadlessRaceOptions {
     /// Load tests: more riders than the scene has templates and grid slots. Computer riders are
     /// copied from the scene's templates under new ids, and grid rows are added behind the last.
     bool extendGrid = false;
+    /// Called after every frame with the race and the game time so far (tests use it to make
+    /// things happen mid-race, as a track trigger knocking a rider off would).
+    std::function<void(MotocrossRaceManager&, double)> everyFrame;
 };
 
 struct HeadlessRaceResult {

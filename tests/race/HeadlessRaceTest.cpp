@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <sstream>
 
+#include "bike/MotocrossController.h"
 #include "helpers/TestWorld.h"
 #include "platform/Files.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "race/HeadlessRace.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUserInfo.h"
 
 namespace {
 class HeadlessRaceTest : public ::testing::Test {
@@ -99,26 +102,34 @@ TEST_F(HeadlessRaceTest, TheSameSeedAndOptionsGiveTheSameTable) {
     EXPECT_EQ(a.crashes, b.crashes);
 }
 
-TEST_F(HeadlessRaceTest, CrashedRidersRestartAndFinishAcrossAFixedSetOfSeeds) {
-    // Falls are rare on the tuned tracks; the set starts with races known to have one and goes
-    // on through more seeds, stopping at the first fallen rider who restarts and finishes.
-    std::vector<TrackCase> races = {{"TrackDesert", 4}, {"TrackForest", 5}};
-    for (uint32_t seed = 1; seed <= 6; ++seed)
-        for (const char* scene : {"TrackValley", "TrackDesert", "TrackForest", "TrackStadium"})
-            races.push_back({scene, seed});
-    int crashes = 0, restarts = 0, fellAndFinished = 0;
-    for (const TrackCase& c : races) {
-        const HeadlessRaceResult r = RunHeadlessRace(Race(c.scene, c.seed));
-        ASSERT_TRUE(r.finished) << r.error;
-        crashes += r.crashes;
-        restarts += r.restarts;
-        for (const RiderDetail& d : r.positions.allUserInfo)
-            if (d.isFinish && r.crashedRiders.count(d.riderId)) ++fellAndFinished;
-        if (fellAndFinished > 0) break;
-    }
-    EXPECT_GT(crashes, 0);
-    EXPECT_GT(restarts, 0);
-    EXPECT_GT(fellAndFinished, 0);
+TEST_F(HeadlessRaceTest, RidersKnockedOffMidRaceRestartAndTheRaceStillFinishes) {
+    // Falls are rare on the tuned tracks and depend on the build's floating point, so this race
+    // knocks two riders off the way a track trigger does.
+    HeadlessRaceOptions o = Race("TrackStadium", 1);
+    bool playerDown = false, computerDown = false;
+    o.everyFrame = [&](MotocrossRaceManager& m, double t) {
+        auto knock = [&](int id, double at, bool& done) {
+            MotocrossUserInfo* r = m.RecordOf(id);
+            if (done || t < at || !r) return;
+            if (auto* bike = r->GetComponent<MotocrossController>(); bike && bike->isStarted) {
+                bike->SetupBody(true);
+                done = true;
+            }
+        };
+        knock(3, 40, computerDown);
+        knock(0, 70, playerDown);
+    };
+    const HeadlessRaceResult r = RunHeadlessRace(o);
+    ASSERT_TRUE(r.finished) << r.error;
+    EXPECT_TRUE(playerDown && computerDown);
+    EXPECT_GE(r.crashes, 2);
+    EXPECT_GE(r.restarts, 2);
+    EXPECT_TRUE(r.crashedRiders.count(0) && r.crashedRiders.count(3));
+    const auto player = std::find(r.positions.riders.begin(), r.positions.riders.end(), 0);
+    ASSERT_NE(player, r.positions.riders.end());
+    const RiderDetail& d = r.positions.allUserInfo[size_t(player - r.positions.riders.begin())];
+    EXPECT_TRUE(d.isFinish);  // the restarted player rode on to the finish
+    EXPECT_NE(d.bestTimes, "--:--:---");
 }
 
 TEST_F(HeadlessRaceTest, AnUnknownSceneFailsWithAClearMessage) {
