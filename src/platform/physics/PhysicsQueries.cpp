@@ -9,6 +9,8 @@
 namespace {
 // Very long rays lose precision in Bullet's fractions; tracks are far smaller than this.
 constexpr float kMaxQueryDistance = 10000;
+// Length of the first, cheap part of a long closest-hit ray cast.
+constexpr float kNearLeg = 4;
 
 struct QueryFilter {
     uint32_t mask;
@@ -218,8 +220,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     btVector3 dir;
     float len = Length(maxDistance);
     if (!Direction(direction, dir) || len <= 0) return false;
-    btVector3 from = ToBt(origin), to = from + dir * len;
-    RayCallback cb({layerMask, HitsTriggers(*this, triggers), impl_.get()}, from, to, len);
+    const QueryFilter filter{layerMask, HitsTriggers(*this, triggers), impl_.get()};
+    btVector3 from = ToBt(origin);
+    // Bullet walks everything the whole segment's box touches, so a long probe costs far more than
+    // a short one. Most probes hit close by: try the near part first; its closest hit is the
+    // closest of the whole ray.
+    if (len > kNearLeg) {
+        btVector3 nearTo = from + dir * kNearLeg;
+        RayCallback nearCb(filter, from, nearTo, kNearLeg);
+        impl_->world.rayTest(from, nearTo, nearCb);
+        if (nearCb.hasHit()) {
+            if (hit) *hit = nearCb.best;
+            return true;
+        }
+    }
+    btVector3 to = from + dir * len;
+    RayCallback cb(filter, from, to, len);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.best;

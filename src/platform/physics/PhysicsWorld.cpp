@@ -95,12 +95,25 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     }
 }
 
+namespace {
+// Current() runs on every physics call; the subsystem lookup behind it hashes a type name.
+Engine* cachedEngine = nullptr;
+PhysicsWorld* cachedWorld = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (cachedWorld == this) cachedEngine = nullptr, cachedWorld = nullptr;
+}
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* e = Engine::Current();
-    return e ? e->GetSubsystem<PhysicsWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (e != cachedEngine || !cachedWorld) {
+        cachedWorld = e->GetSubsystem<PhysicsWorld>();
+        cachedEngine = e;
+    }
+    return cachedWorld;
 }
 
 void PhysicsWorld::Shutdown() { impl_ = std::make_unique<PhysicsWorldImpl>(); }
