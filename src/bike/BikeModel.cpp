@@ -1,0 +1,460 @@
+#include "bike/BikeModel.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+const bool registered = RegisterComponent<BikeModel>("BikeModel");
+
+// Sub-mesh slots of the parts that mix materials.
+constexpr int kParts = 0;
+constexpr int kLivery = 1;
+
+// Part colours (the parts material is white; vertex colours tint it).
+constexpr Color kFrame{0.16f, 0.17f, 0.19f};
+constexpr Color kMetal{0.45f, 0.46f, 0.48f};
+constexpr Color kChrome{0.78f, 0.79f, 0.8f};
+constexpr Color kGold{0.85f, 0.62f, 0.18f};
+constexpr Color kRubber{0.07f, 0.07f, 0.07f};
+constexpr Color kKnob{0.12f, 0.12f, 0.12f};
+constexpr Color kSeat{0.05f, 0.05f, 0.06f};
+constexpr Color kWhite{1, 1, 1};
+
+// Livery texture regions (see the livery generator in tools/): plain paint, the stripes and the plate.
+struct UvRect {
+    float u0, v0, u1, v1;
+};
+constexpr UvRect kPaint{0.55f, 0.72f, 0.95f, 0.95f};
+constexpr UvRect kStripes{0.5f, 0.4f, 0.95f, 0.7f};
+constexpr UvRect kPlate{0.1f, 0.1f, 0.4f, 0.35f};
+
+/// Appends triangles to one mesh, winding each so its front faces `outward`.
+class Builder {
+public:
+    explicit Builder(const std::string& name, int submeshes) : mesh_(std::make_shared<Mesh>()) {
+        mesh_->name = name;
+        mesh_->submeshes.assign(size_t(submeshes), {});
+    }
+
+    uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
+        mesh_->vertices.push_back(p);
+        mesh_->normals.push_back(n);
+        mesh_->uv.push_back(uv);
+        mesh_->colors.push_back(c);
+        return uint32_t(mesh_->vertices.size() - 1);
+    }
+
+    void Tri(int sub, uint32_t a, uint32_t b, uint32_t c, const Vector3& outward) {
+        const auto& v = mesh_->vertices;
+        Vector3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
+        auto& t = mesh_->submeshes[size_t(sub)];
+        if (glm::dot(n, outward) >= 0)
+            t.insert(t.end(), {a, b, c});
+        else
+            t.insert(t.end(), {a, c, b});
+    }
+
+    void Quad(int sub, uint32_t a, uint32_t b, uint32_t c, uint32_t d, const Vector3& outward) {
+        Tri(sub, a, b, c, outward);
+        Tri(sub, a, c, d, outward);
+    }
+
+    /// A flat-shaded box turned by `rot`; livery parts take the side-on picture of `uv`.
+    void Box(int sub, const Vector3& centre, const Vector3& size, const Quaternion& rot, const Color& c,
+             const UvRect& uv = kPaint) {
+        static const Vector3 axes[3] = {Vec3::right, Vec3::up, Vec3::forward};
+        Vector3 h = size * 0.5f;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f}) {
+                Vector3 n = axes[axis] * sign;
+                Vector3 s = axes[(axis + 1) % 3], t = axes[(axis + 2) % 3];
+                uint32_t idx[4];
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (int k = 0; k < 4; ++k) {
+                    Vector3 local = n * h + s * (corners[k][0] * h) + t * (corners[k][1] * h);
+                    Vector3 p = centre + rot * local;
+                    idx[k] = Vertex(p, rot * n, SideUv(local, h, uv, n.x), c);
+                }
+                Quad(sub, idx[0], idx[1], idx[2], idx[3], rot * n);
+            }
+    }
+
+    /// A round tube from a to b (open ends; frames and exhausts join into other parts).
+    void Tube(int sub, const Vector3& a, const Vector3& b, float r0, float r1, int sides, const Color& c) {
+        Vector3 axis = Vec3::Normalize(b - a);
+        Vector3 side = std::abs(axis.y) < 0.9f ? Vec3::up : Vec3::right;
+        Vector3 u = Vec3::Normalize(glm::cross(axis, side)), w = glm::cross(axis, u);
+        uint32_t first = uint32_t(mesh_->vertices.size());
+        for (int i = 0; i <= sides; ++i) {
+            float ang = 2 * Mathf::PI * float(i) / float(sides);
+            Vector3 n = u * std::cos(ang) + w * std::sin(ang);
+            Vertex(a + n * r0, n, {float(i) / float(sides), 0}, c);
+            Vertex(b + n * r1, n, {float(i) / float(sides), 1}, c);
+        }
+        for (int i = 0; i < sides; ++i) {
+            uint32_t k = first + uint32_t(2 * i);
+            Vector3 out = (mesh_->normals[k] + mesh_->normals[k + 2]) * 0.5f;
+            Quad(sub, k, k + 1, k + 3, k + 2, out);
+        }
+    }
+
+    /// An ellipsoid (tank, air box); livery parts take the side-on picture of `uv`.
+    void Blob(int sub, const Vector3& centre, const Vector3& radii, int rings, int segs, const Color& c,
+              const UvRect& uv) {
+        uint32_t first = uint32_t(mesh_->vertices.size());
+        for (int y = 0; y <= rings; ++y) {
+            float phi = Mathf::PI * float(y) / float(rings);
+            for (int s = 0; s <= segs; ++s) {
+                float th = 2 * Mathf::PI * float(s) / float(segs);
+                Vector3 unit(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th));
+                Vector3 local = unit * radii;
+                Vector3 n = Vec3::Normalize(unit / radii);
+                Vertex(centre + local, n, SideUv(local, radii, uv, unit.x), c);
+            }
+        }
+        for (int y = 0; y < rings; ++y)
+            for (int s = 0; s < segs; ++s) {
+                uint32_t a = first + uint32_t(y * (segs + 1) + s), b = a + uint32_t(segs + 1);
+                Vector3 out = mesh_->vertices[a] - centre;
+                if (y == 0)
+                    Tri(sub, a, b, b + 1, mesh_->vertices[b] - centre);
+                else if (y == rings - 1)
+                    Tri(sub, a, b, a + 1, out);
+                else
+                    Quad(sub, a, b, b + 1, a + 1, out);
+            }
+    }
+
+    /// A ring turned about the x axis: `profile` holds (radius, x) points with their outward
+    /// normals in the (radial, x) plane. Points beyond `treadFrom` stand `knob` higher on every
+    /// other segment (the tyre's knobs).
+    void Revolve(int sub, const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segs,
+                 const Color& c, float knob = 0, float treadFrom = 1e9f, const Color& knobColour = kWhite) {
+        uint32_t first = uint32_t(mesh_->vertices.size());
+        size_t np = profile.size();
+        for (int s = 0; s <= segs; ++s) {
+            float th = 2 * Mathf::PI * float(s) / float(segs);
+            Vector3 radial(0, std::cos(th), std::sin(th));
+            bool raised = (s % segs) % 2 == 0;
+            for (size_t k = 0; k < np; ++k) {
+                bool tread = raised && profile[k].x >= treadFrom;
+                Vector3 p = radial * (profile[k].x + (tread ? knob : 0.0f)) + Vec3::right * profile[k].y;
+                Vector3 n = Vec3::Normalize(radial * normals[k].x + Vec3::right * normals[k].y);
+                Vertex(p, n, {float(s) / float(segs), float(k) / float(np - 1)}, tread ? knobColour : c);
+            }
+        }
+        for (int s = 0; s < segs; ++s)
+            for (size_t k = 0; k + 1 < np; ++k) {
+                uint32_t a = first + uint32_t(size_t(s) * np + k), d = a + uint32_t(np);
+                Vector3 out = mesh_->normals[a] + mesh_->normals[a + 1];
+                Quad(sub, a, a + 1, d + 1, d, out);
+            }
+    }
+
+    std::shared_ptr<Mesh> Finish() {
+        mesh_->MarkChanged();
+        return mesh_;
+    }
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+
+    // Side-on projection (z across, y down the picture), mirrored on the left so numbers read.
+    static Vector2 SideUv(const Vector3& local, const Vector3& half, const UvRect& r, float sideSign) {
+        float u = 0.5f + 0.5f * local.z / std::max(half.z, 1e-4f);
+        if (sideSign > 0) u = 1 - u;
+        float v = 0.5f - 0.5f * local.y / std::max(half.y, 1e-4f);
+        return {Mathf::Lerp(r.u0, r.u1, Mathf::Clamp01(u)), Mathf::Lerp(r.v0, r.v1, Mathf::Clamp01(v))};
+    }
+};
+
+Quaternion Pitch(float degrees) { return Quat::AngleAxis(degrees, Vec3::right); }
+
+// Front fork geometry in the fork's frame (origin at the front wheel collider, the axle below it).
+constexpr float kRakeDegrees = 16;
+Vector3 ForkAxis() {
+    float r = kRakeDegrees * Mathf::Deg2Rad;
+    return {0, std::cos(r), -std::sin(r)};
+}
+
+void Frame(Builder& b) {
+    const Vector3 head(0, 1.1f, 0.47f), headLow(0, 0.92f, 0.52f);
+    const Vector3 seatJoint(0, 1.0f, -0.12f);
+    b.Tube(kParts, head + Vector3(0, 0.06f, -0.02f), headLow, 0.045f, 0.045f, 8, kFrame);  // steering head
+    b.Tube(kParts, head, seatJoint, 0.03f, 0.03f, 6, kFrame);                              // backbone
+    for (float x : {-0.07f, 0.07f}) {
+        Vector3 lowFront(x, 0.38f, 0.3f), lowRear(x, 0.32f, -0.05f), pivot(x, 0.55f, -0.12f);
+        b.Tube(kParts, headLow, lowFront, 0.022f, 0.022f, 6, kFrame);
+        b.Tube(kParts, lowFront, lowRear, 0.022f, 0.022f, 6, kFrame);
+        b.Tube(kParts, lowRear, pivot, 0.022f, 0.022f, 6, kFrame);
+        b.Tube(kParts, pivot, seatJoint + Vector3(x, 0, 0), 0.025f, 0.025f, 6, kFrame);
+        // Subframe under the seat and rear fender.
+        b.Tube(kParts, seatJoint + Vector3(x, 0, 0), Vector3(x * 1.2f, 0.98f, -0.62f), 0.015f, 0.015f, 5,
+               kMetal);
+        b.Tube(kParts, pivot + Vector3(0, 0.08f, -0.02f), Vector3(x * 1.2f, 0.95f, -0.55f), 0.014f, 0.014f, 5,
+               kMetal);
+    }
+    b.Box(kParts, {0, 0.3f, 0.12f}, {0.17f, 0.02f, 0.42f}, Quat::Identity(), kMetal);  // skid plate
+}
+
+void EngineAndExhaust(Builder& b) {
+    b.Box(kParts, {0, 0.52f, 0.1f}, {0.2f, 0.3f, 0.36f}, Pitch(-8), kMetal);              // crankcase
+    b.Box(kParts, {0, 0.78f, 0.2f}, {0.14f, 0.22f, 0.16f}, Pitch(-20), kMetal);           // cylinder
+    b.Box(kParts, {0, 0.9f, 0.24f}, {0.16f, 0.06f, 0.18f}, Pitch(-20), kFrame);           // head
+    b.Box(kParts, {0.11f, 0.5f, 0.08f}, {0.03f, 0.18f, 0.2f}, Quat::Identity(), kFrame);  // clutch cover
+    b.Box(kParts, {-0.11f, 0.52f, 0.14f}, {0.03f, 0.16f, 0.14f}, Quat::Identity(), kFrame);
+    const Vector3 port(0.02f, 0.86f, 0.34f), bend(0.1f, 0.78f, 0.42f), under(0.13f, 0.72f, 0.15f);
+    const Vector3 rise(0.15f, 0.88f, -0.25f), tail(0.15f, 1.0f, -0.8f);
+    b.Tube(kParts, port, bend, 0.025f, 0.025f, 6, kChrome);
+    b.Tube(kParts, bend, under, 0.027f, 0.027f, 6, kChrome);
+    b.Tube(kParts, under, rise, 0.03f, 0.03f, 6, kChrome);
+    b.Tube(kParts, rise, tail, 0.055f, 0.05f, 8, kMetal);  // silencer
+    b.Tube(kParts, tail, tail + Vector3(0, 0.01f, -0.04f), 0.05f, 0.02f, 8, kFrame);
+    for (float x : {-0.18f, 0.18f})  // radiators beside the head
+        b.Box(kParts, {x * 0.72f, 0.86f, 0.38f}, {0.03f, 0.22f, 0.2f}, Pitch(-12), kFrame);
+}
+
+void Plastics(Builder& b) {
+    b.Blob(kLivery, {0, 1.08f, 0.22f}, {0.14f, 0.1f, 0.24f}, 6, 10, kWhite, kStripes);  // tank
+    for (float x : {-0.15f, 0.15f}) {
+        b.Box(kLivery, {x, 0.98f, 0.32f}, {0.02f, 0.24f, 0.3f},
+              Pitch(-18) * Quat::AngleAxis(x * 40, Vec3::up), kWhite, kStripes);  // radiator shrouds
+        b.Box(kLivery, {x * 0.9f, 0.9f, -0.5f}, {0.02f, 0.2f, 0.32f}, Pitch(-8), kWhite,
+              kPlate);  // side plates
+    }
+    b.Box(kParts, {0, 1.12f, -0.33f}, {0.22f, 0.07f, 0.7f}, Pitch(4), kSeat);              // seat
+    b.Box(kLivery, {0, 1.04f, -0.82f}, {0.2f, 0.015f, 0.55f}, Pitch(14), kWhite, kPaint);  // rear fender
+    b.Box(kLivery, {0, 0.99f, -0.32f}, {0.24f, 0.1f, 0.5f}, Pitch(4), kWhite, kPaint);     // side covers
+}
+
+std::shared_ptr<Mesh> BuildBody() {
+    Builder b("BikeBody", 2);
+    Frame(b);
+    EngineAndExhaust(b);
+    Plastics(b);
+    return b.Finish();
+}
+
+// Upper fork legs, clamps, handlebar, front fender and number plate: they turn with the fork.
+std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
+    Builder b("BikeForkUpper", 2);
+    const Vector3 axle(0, -axleDrop, 0), axis = ForkAxis();
+    const Vector3 lowClamp = axle + axis * 0.62f, topClamp = axle + axis * 0.82f;
+    for (float x : {-0.09f, 0.09f})
+        b.Tube(kParts, lowClamp + Vector3(x, -0.18f, 0.05f) - axis * 0.0f, topClamp + Vector3(x, 0, 0),
+               0.032f, 0.032f, 8, kGold);
+    b.Box(kParts, lowClamp, {0.25f, 0.04f, 0.08f}, Pitch(-kRakeDegrees), kMetal);
+    b.Box(kParts, topClamp, {0.25f, 0.035f, 0.08f}, Pitch(-kRakeDegrees), kMetal);
+    // Handlebar on risers, with grips.
+    const Vector3 bar = topClamp + Vector3(0, 0.07f, 0.05f);
+    b.Tube(kParts, topClamp, bar, 0.015f, 0.015f, 5, kFrame);
+    b.Tube(kParts, bar + Vector3(-0.38f, 0.03f, -0.03f), bar + Vector3(0.38f, 0.03f, -0.03f), 0.013f, 0.013f,
+           6, kChrome);
+    for (float x : {-1.0f, 1.0f})
+        b.Tube(kParts, bar + Vector3(x * 0.3f, 0.03f, -0.03f), bar + Vector3(x * 0.4f, 0.03f, -0.03f), 0.02f,
+               0.02f, 6, kRubber);
+    // Front fender high on the lower clamp, and the number plate in front of the forks.
+    b.Box(kLivery, lowClamp + Vector3(0, -0.2f, 0.12f), {0.15f, 0.015f, 0.55f}, Pitch(8), kWhite, kPaint);
+    b.Box(kLivery, lowClamp + Vector3(0, 0.12f, 0.1f), {0.26f, 0.22f, 0.015f}, Pitch(-kRakeDegrees - 8),
+          kWhite, kPlate);
+    return b.Finish();
+}
+
+// Lower fork legs from the axle up, and the axle lugs: they slide with the front wheel.
+std::shared_ptr<Mesh> BuildForkLower() {
+    Builder b("BikeForkLower", 1);
+    const Vector3 axis = ForkAxis();
+    for (float x : {-0.09f, 0.09f}) {
+        b.Tube(kParts, Vector3(x, -0.02f, 0), Vector3(x, 0, 0) + axis * 0.46f, 0.024f, 0.022f, 8, kChrome);
+        b.Box(kParts, {x, 0, 0}, {0.04f, 0.07f, 0.07f}, Pitch(-kRakeDegrees), kFrame);
+    }
+    b.Tube(kParts, {-0.11f, 0, 0}, {0.11f, 0, 0}, 0.012f, 0.012f, 5, kMetal);  // axle
+    return b.Finish();
+}
+
+// Two arms reaching back along -z to the rear axle `length` away.
+std::shared_ptr<Mesh> BuildSwingarm(float length) {
+    Builder b("BikeSwingarm", 1);
+    for (float x : {-0.08f, 0.08f}) {
+        b.Box(kParts, {x, 0, -length * 0.5f}, {0.03f, 0.06f, length + 0.04f}, Quat::Identity(), kMetal);
+        b.Box(kParts, {x * 0.9f, 0.03f, -length * 0.35f}, {0.02f, 0.03f, 0.12f}, Quat::Identity(),
+              kFrame);  // chain guide
+    }
+    b.Box(kParts, {0, 0, -0.05f}, {0.2f, 0.05f, 0.06f}, Quat::Identity(), kMetal);       // pivot bridge
+    b.Tube(kParts, {-0.1f, 0, -length}, {0.1f, 0, -length}, 0.012f, 0.012f, 5, kMetal);  // axle
+    return b.Finish();
+}
+
+// A shock of unit length along +z: spring over a damper body.
+std::shared_ptr<Mesh> BuildShock() {
+    Builder b("BikeShock", 1);
+    b.Tube(kParts, {0, 0, 0}, {0, 0, 1}, 0.018f, 0.018f, 6, kChrome);
+    b.Tube(kParts, {0, 0, 0.05f}, {0, 0, 0.75f}, 0.04f, 0.04f, 8, kGold);
+    return b.Finish();
+}
+
+// Knobby tyre, rim, spokes and hub about the x axis; the front wheel has a brake disc on its left.
+std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc) {
+    Builder b(brakeDisc ? "BikeFrontWheel" : "BikeRearWheel", 1);
+    const float w = brakeDisc ? 0.05f : 0.06f, rimR = radius - 0.09f;
+    // Tyre: the outer half of an oval cross-section standing on the rim, knobs on the tread.
+    const float mid = (rimR + radius - 0.012f) * 0.5f, depth = radius - 0.012f - mid;
+    std::vector<Vector2> p, n;
+    const int steps = 6;
+    for (int i = 0; i <= steps; ++i) {
+        float a = Mathf::PI * (float(i) / float(steps) - 0.5f);
+        p.emplace_back(mid + depth * std::cos(a), w * std::sin(a));
+        n.emplace_back(std::cos(a) / depth, std::sin(a) / w);
+    }
+    b.Revolve(kParts, p, n, 32, kRubber, 0.014f, mid + depth * 0.45f, kKnob);
+    // Rim: a shallow channel.
+    b.Revolve(kParts, {{rimR + 0.018f, -0.03f}, {rimR, -0.03f}, {rimR, 0.03f}, {rimR + 0.018f, 0.03f}},
+              {{0, -1}, {-1, 0}, {-1, 0}, {0, 1}}, 24, kChrome);
+    // Spokes crossing from both hub flanges to the rim.
+    const int spokes = 16;
+    for (int i = 0; i < spokes; ++i) {
+        float a = 2 * Mathf::PI * float(i) / float(spokes);
+        float side = i % 2 == 0 ? -1.0f : 1.0f;
+        Vector3 rimPoint(0, std::cos(a) * rimR, std::sin(a) * rimR);
+        float ha = a + 0.5f * side;
+        Vector3 hubPoint(side * 0.045f, std::cos(ha) * 0.045f, std::sin(ha) * 0.045f);
+        b.Tube(kParts, hubPoint, rimPoint, 0.005f, 0.005f, 3, kMetal);
+    }
+    b.Tube(kParts, {-0.06f, 0, 0}, {0.06f, 0, 0}, 0.04f, 0.04f, 8, kMetal);  // hub
+    if (brakeDisc) {
+        b.Revolve(kParts, {{0.13f, -0.062f}, {0.07f, -0.062f}}, {{-1, 0}, {-1, 0}}, 16, kChrome);
+        b.Revolve(kParts, {{0.07f, -0.066f}, {0.13f, -0.066f}}, {{-1, 0}, {-1, 0}}, 16, kChrome);
+    } else {
+        b.Revolve(kParts, {{0.11f, 0.066f}, {0.06f, 0.066f}}, {{0, 1}, {0, 1}}, 16, kFrame);  // sprocket
+    }
+    return b.Finish();
+}
+
+/// One copy of each mesh while any bike uses it: eight bikes share their geometry.
+std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build) {
+    static std::map<std::string, std::weak_ptr<Mesh>> cache;
+    if (auto m = cache[key].lock()) return m;
+    auto m = build();
+    cache[key] = m;
+    return m;
+}
+
+std::string Key(const char* part, float a, float b = 0) {
+    return std::string(part) + "/" + std::to_string(a) + "/" + std::to_string(b);
+}
+
+int TrianglesOf(const Transform* t) {
+    int n = 0;
+    if (auto* f = t ? t->GetComponent<MeshFilter>() : nullptr; f && f->mesh)
+        for (const auto& sub : f->mesh->submeshes) n += int(sub.size() / 3);
+    return n;
+}
+}  // namespace
+
+Transform* BikeModel::ExistingPart(Transform* parent, const std::string& name) const {
+    for (Transform* c : parent->children())
+        if (c->gameObject()->name == name) return c;
+    return nullptr;
+}
+
+Transform* BikeModel::AddPart(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                              bool livery) {
+    // A copied bike already carries its parts; only refresh the references.
+    if (Transform* existing = ExistingPart(parent, name)) {
+        parts_.emplace_back(existing);
+        return existing;
+    }
+    GameObject* go = GameObject::Create(name);
+    go->layer = gameObject()->layer;
+    go->transform()->SetParent(parent, false);
+    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetMaterial(partsMaterial);
+    if (livery) {
+        r->materials.resize(2);
+        r->materials[1] = Asset<Material>(liveryMaterial);
+    }
+    parts_.emplace_back(go->transform());
+    return go->transform();
+}
+
+void BikeModel::Awake() {
+    Transform* root = transform();
+    Transform* fork = frontFork.get();
+    Transform* front = frontWheel.get();
+    Transform* rear = rearWheel.get();
+    if (!fork || !front || !rear) {
+        Log("BikeModel on " + gameObject()->name + ": needs the front fork and both visual wheels");
+        return;
+    }
+    const float r = wheelRadius;
+    // The axle rests this far below the fork's origin (the wheel collider's suspension top).
+    const float axleDrop = std::max(0.0f, fork->localPosition().y - r);
+    const Vector3 rearAxle(0, r, rear->localPosition().z);
+    const float armLength = glm::length(rearAxle - swingarmPivot);
+
+    AddPart(root, "Body", Shared("body", BuildBody), true);
+    AddPart(fork, "ForkUpper", Shared(Key("forkUpper", axleDrop), [&] { return BuildForkUpper(axleDrop); }),
+            true);
+    forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
+    Transform* arm =
+        AddPart(root, "Swingarm",
+                Shared(Key("swingarm", armLength), [&] { return BuildSwingarm(armLength); }), false);
+    arm->SetLocalPosition(swingarmPivot);
+    swingarm = arm;
+    shock = AddPart(root, "Shock", Shared("shock", BuildShock), false);
+    AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&] { return BuildWheel(r, true); }), false);
+    AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&] { return BuildWheel(r, false); }), false);
+    forkLower->SetLocalPosition({0, -axleDrop, 0});
+    FollowRearWheel();
+}
+
+void BikeModel::LateUpdate() {
+    FollowFrontWheel();
+    FollowRearWheel();
+}
+
+void BikeModel::FollowFrontWheel() {
+    Transform* lower = forkLower.get();
+    Transform* front = frontWheel.get();
+    if (!lower || !front) return;
+    Vector3 p = front->localPosition();
+    lower->SetLocalPosition({0, p.y, p.z});
+}
+
+void BikeModel::FollowRearWheel() {
+    Transform* arm = swingarm.get();
+    Transform* rear = rearWheel.get();
+    Transform* s = shock.get();
+    if (!arm || !rear) return;
+    // The rear wheel lives in the container too: point the arm's -z at its axle.
+    Vector3 toAxle = rear->localPosition() - swingarmPivot;
+    float pitch = std::atan2(toAxle.y, -toAxle.z) * Mathf::Rad2Deg;
+    Quaternion armRot = Quat::AngleAxis(pitch, Vec3::right);
+    arm->SetLocalRotation(armRot);
+    if (!s) return;
+    const Vector3 top(0, 1.0f, -0.2f);
+    Vector3 bottom = swingarmPivot + armRot * Vector3(0, 0.04f, -0.22f);
+    Vector3 d = bottom - top;
+    float len = glm::length(d);
+    if (len < 1e-4f) return;
+    s->SetLocalPosition(top);
+    s->SetLocalRotation(Quat::LookRotation(d / len, Vec3::forward));
+    s->SetLocalScale({1, 1, len});
+}
+
+int BikeModel::TriangleCount() const {
+    int n = 0;
+    for (const auto& part : parts_) n += TrianglesOf(part.get());
+    return n;
+}

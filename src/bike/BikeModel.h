@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Transform.h"
+
+class Mesh;
+
+/// Builds the bike's look in code on the bike container: frame, tank, seat, fenders and plates,
+/// engine and exhaust as one body, the forks and handlebar on the steered fork, the lower fork
+/// legs, swingarm and shock following the wheels, and spoked wheels inside the visual wheels the
+/// controller moves.
+class BikeModel : public Component {
+public:
+    Ref<Transform> frontFork;   // steered with the handlebar; holds the front wheel
+    Ref<Transform> frontWheel;  // placed and spun by the controller
+    Ref<Transform> rearWheel;
+    std::string liveryMaterial = "Bikes/Bike";  // painted plastics, re-textured by equipped bikes
+    std::string partsMaterial = "BikeParts";    // frame, tyres, metal; coloured per vertex
+    float wheelRadius = 0.36f;                  // metres, matching the wheel colliders
+    Vector3 swingarmPivot{0, 0.55f, -0.12f};    // in the container, metres
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    /// Triangles of the bike's own meshes (the per-bike render budget; the rider is apart).
+    int TriangleCount() const;
+
+    static constexpr auto fields() {
+        return std::tuple{field("frontFork", &BikeModel::frontFork),
+                          field("frontWheel", &BikeModel::frontWheel),
+                          field("rearWheel", &BikeModel::rearWheel),
+                          field("liveryMaterial", &BikeModel::liveryMaterial),
+                          field("partsMaterial", &BikeModel::partsMaterial),
+                          field("wheelRadius", &BikeModel::wheelRadius),
+                          field("swingarmPivot", &BikeModel::swingarmPivot)};
+    }
+
+private:
+    Ref<Transform> forkLower;  // slides with the front wheel
+    Ref<Transform> swingarm;   // swings to the rear axle
+    Ref<Transform> shock;      // stretches from the frame to the swingarm
+    std::vector<Ref<Transform>> parts_;
+
+    Transform* AddPart(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, bool livery);
+    Transform* ExistingPart(Transform* parent, const std::string& name) const;
+    void FollowFrontWheel();
+    void FollowRearWheel();
+};

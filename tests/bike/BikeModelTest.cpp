@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "bike/BikeModel.h"
+#include "bike/MotocrossController.h"
+#include "helpers/TestTrack.h"
+#include "helpers/TestWorld.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+struct BikeModelTest : WorldTest {
+    TestTrack track = TestTrack::Build();
+    ~BikeModelTest() override { Resources::Clear(); }
+
+    GameObject* Spawn(int slot = 0) {
+        Random::InitState(3);
+        GameObject* bike = SpawnRider(track, "bikes/Rider1", slot);
+        EXPECT_NE(bike, nullptr);
+        return bike;
+    }
+    static BikeModel* ModelOf(GameObject* bike) {
+        return bike ? bike->GetComponentInChildren<BikeModel>() : nullptr;
+    }
+    static Transform* Part(GameObject* bike, const std::string& path) {
+        return bike->transform()->Find(path);
+    }
+    static MeshPtr MeshOf(Transform* t) {
+        auto* f = t ? t->GetComponent<MeshFilter>() : nullptr;
+        return f ? f->mesh : nullptr;
+    }
+};
+
+float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+}  // namespace
+
+TEST_F(BikeModelTest, BuildsEveryPartWithMeshAndMaterials) {
+    GameObject* bike = Spawn();
+    ASSERT_NE(ModelOf(bike), nullptr);
+    struct Case {
+        const char* path;
+        bool livery;  // painted plastics take the equipped bike's material in the second slot
+    };
+    const Case parts[] = {
+        {"BikeContainer/Body", true},
+        {"BikeContainer/FrontFork/ForkUpper", true},
+        {"BikeContainer/FrontFork/ForkLower", false},
+        {"BikeContainer/Swingarm", false},
+        {"BikeContainer/Shock", false},
+        {"BikeContainer/FrontFork/FrontWheel/WheelMesh", false},
+        {"BikeContainer/RearWheel/WheelMesh", false},
+    };
+    for (const Case& c : parts) {
+        SCOPED_TRACE(c.path);
+        Transform* t = Part(bike, c.path);
+        ASSERT_NE(t, nullptr);
+        MeshPtr mesh = MeshOf(t);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_FALSE(mesh->triangles().empty());
+        EXPECT_EQ(mesh->vertices.size(), mesh->colors.size());
+        auto* r = t->GetComponent<MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->materials.size(), c.livery ? 2u : 1u);
+        EXPECT_EQ(r->materials[0].path, "BikeParts");
+        if (c.livery) {
+            EXPECT_EQ(r->materials[1].path, "Bikes/Bike");
+            EXPECT_FALSE(mesh->submeshes[1].empty());
+        }
+        for (const auto& m : r->materials) EXPECT_NE(m.get(), nullptr) << m.path;
+    }
+}
+
+TEST_F(BikeModelTest, StaysWithinTheTriangleBudgetAndSharesMeshesBetweenBikes) {
+    GameObject* a = Spawn(0);
+    GameObject* b = Spawn(1);
+    int triangles = ModelOf(a)->TriangleCount();
+    EXPECT_GT(triangles, 800);  // more than a handful of boxes
+    EXPECT_LE(triangles, 3000);
+    EXPECT_EQ(MeshOf(Part(a, "BikeContainer/Body")), MeshOf(Part(b, "BikeContainer/Body")));
+    EXPECT_EQ(MeshOf(Part(a, "BikeContainer/RearWheel/WheelMesh")),
+              MeshOf(Part(b, "BikeContainer/RearWheel/WheelMesh")));
+}
+
+TEST_F(BikeModelTest, WheelsForksAndSwingarmFollowTheColliders) {
+    GameObject* bike = Spawn();
+    auto* controller = bike->GetComponent<MotocrossController>();
+    ASSERT_NE(controller, nullptr);
+    controller->StartRace();
+    // Settle on the grid, then ride off so the suspension works.
+    Frames(60);
+    Input::SetAxis("Vertical", 1);
+    for (int f = 0; f < 120; ++f) {
+        engine.Frame(1 / 60.f);
+        if (f % 30 != 29) continue;
+        SCOPED_TRACE("frame " + std::to_string(f));
+        for (const auto& w : controller->wheelDatas) {
+            Vector3 pose;
+            Quaternion rot;
+            w.collider.get()->GetWorldPose(pose, rot);
+            Transform* mesh = w.wheel.get()->Find("WheelMesh");
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_LT(Distance(mesh->position(), pose), 0.02f);
+            // The tyre's tread is where the collider touches the ground.
+            Bounds bounds = MeshOf(mesh)->bounds();
+            EXPECT_NEAR(bounds.max.y, w.collider.get()->radius, 0.02f);
+        }
+        Transform* front = Part(bike, "BikeContainer/FrontFork/FrontWheel");
+        Transform* lower = Part(bike, "BikeContainer/FrontFork/ForkLower");
+        EXPECT_LT(Distance(lower->position(), front->position()), 0.01f) << "fork legs hold the axle";
+        Transform* rear = Part(bike, "BikeContainer/RearWheel");
+        Transform* arm = Part(bike, "BikeContainer/Swingarm");
+        Bounds armBounds = MeshOf(arm)->bounds();
+        Vector3 armEnd = arm->TransformPoint({0, 0, armBounds.min.z + 0.02f});
+        EXPECT_LT(Distance(armEnd, rear->position()), 0.03f) << "swingarm reaches the rear axle";
+        Transform* shock = Part(bike, "BikeContainer/Shock");
+        Vector3 shockEnd = shock->TransformPoint({0, 0, 1});
+        Vector3 onArm = arm->InverseTransformPoint(shockEnd);
+        EXPECT_NEAR(onArm.x, 0, 0.01f);
+        EXPECT_NEAR(onArm.y, 0.04f, 0.01f) << "shock ends on the swingarm";
+    }
+    Input::Reset();
+}
+
+TEST_F(BikeModelTest, MissingWheelsAreLoggedAndBuildNothing) {
+    GameObject* go = engine.CreateObject("Lonely");
+    auto* model = go->AddComponent<BikeModel>();
+    Frames(2);
+    EXPECT_EQ(model->TriangleCount(), 0);
+    EXPECT_TRUE(go->transform()->children().empty());
+}
