@@ -20,4 +20,11 @@ struct MeshBuilder {
     static MeshPtr HeightGrid(const Vector3& origin, float cell, int columns, int rows,
                               const std::vector<float>& heights, float metresPerUV,
                               const std::string& name = "Grid");
+    /// The part of such a grid from sample (`firstColumn`, `firstRow`) spanning `spanColumns` x
+    /// `spanRows` samples, in the same space as the whole grid and shaded like it, so neighbouring
+    /// parts meet without a seam. Terrain is drawn in such chunks so the camera skips the unseen.
+    static MeshPtr HeightGridPart(const Vector3& origin, float cell, int columns, int rows,
+                                  const std::vector<float>& heights, int firstColumn, int firstRow,
+                                  int spanColumns, int spanRows, float metresPerUV,
+                                  const std::string& name = "GridPart");
 };

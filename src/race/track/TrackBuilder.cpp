@@ -29,7 +29,8 @@
 namespace {
 const bool registered = RegisterComponent<TrackBuilder>("TrackBuilder");
 
-constexpr float kTextureMetres = 8;  // road and ground textures repeat every 8 m
+constexpr float kTextureMetres = 8;     // road and ground textures repeat every 8 m
+constexpr int kTerrainChunkCells = 24;  // cells along a side of one drawn piece of terrain
 
 GameObject* NewChild(Transform* parent, const std::string& name, int layer = Layers::Default,
                      const char* tag = nullptr) {
@@ -165,10 +166,16 @@ void TrackBuilder::BuildTerrain(Transform* parent) {
     const TerrainGrid& g = layout_->terrain;
     GameObject* terrain = NewChild(parent, "Terrain", Layers::Terrain);
     terrain->transform()->SetLocalPosition(g.origin);
-    AddVisual(
-        terrain,
-        MeshBuilder::HeightGrid(Vec3::zero, g.cell, g.columns, g.rows, g.heights, kTextureMetres, "Terrain"),
-        layout_->description().terrainMaterial);
+    // Drawn in square chunks that the cameras cull one by one; the collider keeps the whole grid.
+    const int span = kTerrainChunkCells + 1;  // neighbouring chunks share their edge samples
+    for (int r0 = 0; r0 + 1 < g.rows; r0 += kTerrainChunkCells)
+        for (int c0 = 0; c0 + 1 < g.columns; c0 += kTerrainChunkCells) {
+            std::string name = "TerrainChunk" + std::to_string(c0) + "_" + std::to_string(r0);
+            AddVisual(NewChild(terrain->transform(), name, Layers::Terrain),
+                      MeshBuilder::HeightGridPart(Vec3::zero, g.cell, g.columns, g.rows, g.heights, c0, r0,
+                                                  span, span, kTextureMetres, name),
+                      layout_->description().terrainMaterial);
+        }
     AddTerrainCollider(terrain, g);
 }
 
