@@ -38,7 +38,7 @@ Vector3 RiderRig::SolveMidJoint(const Vector3& root, const Vector3& target, floa
     return root + dir * (upperLength * cosA) + bend * (upperLength * sinA);
 }
 
-std::vector<Transform*> RiderRig::Bones() const {
+std::array<Transform*, 16> RiderRig::Bones() const {
     return {hips.get(),          spine.get(),         chest.get(),         head.get(),
             leftUpperArm.get(),  leftLowerArm.get(),  leftHand.get(),      rightUpperArm.get(),
             rightLowerArm.get(), rightHand.get(),     leftUpperLeg.get(),  leftLowerLeg.get(),
@@ -56,7 +56,7 @@ void RiderRig::CaptureRest() {
 }
 
 void RiderRig::RestoreRest() {
-    const std::vector<Transform*> bones = Bones();
+    const std::array<Transform*, 16> bones = Bones();
     for (size_t i = 0; i < bones.size() && i < rest_.size(); ++i)
         if (bones[i]) {
             bones[i]->SetLocalPosition(rest_[i].position);

@@ -32,8 +32,8 @@ public:
     /// `target` (as far as the limb allows) and the joint bends toward `hint`.
     static Vector3 SolveMidJoint(const Vector3& root, const Vector3& target, float upperLength,
                                  float lowerLength, const Vector3& hint);
-    /// Bones in the order ragdolls list them.
-    std::vector<Transform*> Bones() const;
+    /// Bones in the order ragdolls list them (a fixed array: the rest pose is restored every frame).
+    std::array<Transform*, 16> Bones() const;
     /// Poses the model now (the frame's LateUpdate does the same).
     void Solve();
 

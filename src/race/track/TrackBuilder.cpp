@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "cameras/CameraController.h"
 #include "platform/Engine.h"
@@ -67,7 +68,37 @@ Component* AddIfRegistered(GameObject* go, const char* typeName) {
 
 // Colliders' shapes are read by the physics world at its next step, so fields set after adding
 // them count.
-void AddMeshCollider(GameObject* go) { go->AddComponent<MeshCollider>(); }  // the MeshFilter's mesh
+/// Consecutive runs of `perPiece` triangles of a mesh, each with only the vertices it uses.
+std::vector<MeshPtr> SplitTriangles(const Mesh& mesh, size_t perPiece) {
+    std::vector<MeshPtr> pieces;
+    const std::vector<uint32_t>& tris = mesh.triangles();
+    for (size_t first = 0; first < tris.size(); first += perPiece * 3) {
+        auto piece = std::make_shared<Mesh>();
+        piece->name = mesh.name;
+        std::unordered_map<uint32_t, uint32_t> local;
+        const size_t end = std::min(tris.size(), first + perPiece * 3);
+        for (size_t i = first; i < end; ++i) {
+            auto [it, added] = local.try_emplace(tris[i], uint32_t(piece->vertices.size()));
+            if (added) piece->vertices.push_back(mesh.vertices[tris[i]]);
+            piece->triangles().push_back(it->second);
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// A long strip's collider in pieces along its length: a ray or a contact then walks a few small
+// trees instead of one that spans the whole loop, whose upper boxes overlap almost everywhere.
+constexpr size_t kTrianglesPerColliderPiece = 64;
+
+void AddStripColliders(GameObject* go, const MeshPtr& strip) {
+    if (!strip) return;
+    int i = 0;
+    for (MeshPtr& piece : SplitTriangles(*strip, kTrianglesPerColliderPiece)) {
+        GameObject* child = NewChild(go->transform(), go->name + "Collider" + std::to_string(i++), go->layer);
+        child->AddComponent<MeshCollider>()->sharedMesh = std::move(piece);
+    }
+}
 
 void AddTerrainCollider(GameObject* go, const TerrainGrid& g) {
     auto* c = go->AddComponent<TerrainCollider>();
@@ -123,11 +154,11 @@ void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, c
     RoadMeshes m = MakeRoadMeshes(rows, closed, name);
     GameObject* road = NewChild(parent, name, Layers::Ground);
     AddVisual(road, m.surface, d.roadMaterial);
-    AddMeshCollider(road);
+    AddStripColliders(road, m.surface);
     for (auto [bankName, mesh] : {std::pair{"BankLeft", m.leftBank}, std::pair{"BankRight", m.rightBank}}) {
         GameObject* bank = NewChild(parent, name + bankName, Layers::Terrain);
         AddVisual(bank, mesh, d.sideMaterial);
-        AddMeshCollider(bank);
+        AddStripColliders(bank, mesh);
     }
 }
 
