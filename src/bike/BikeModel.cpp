@@ -30,7 +30,8 @@ constexpr Color kKnob{0.12f, 0.12f, 0.12f};
 constexpr Color kSeat{0.05f, 0.05f, 0.06f};
 constexpr Color kWhite{1, 1, 1};
 
-// Livery texture regions (see the livery generator in tools/): plain paint, the stripes and the plate.
+// Livery picture regions from its top-left (see the livery generator in tools/): plain paint, the
+// stripes and the number plate.
 struct UvRect {
     float u0, v0, u1, v1;
 };
@@ -169,12 +170,17 @@ public:
 private:
     std::shared_ptr<Mesh> mesh_;
 
-    // Side-on projection (z across, y down the picture), mirrored on the left so numbers read.
+    // Side-on projection (across the part's longer horizontal side, y down the picture), turned
+    // so that numbers read from outside on both sides and on the front plate.
     static Vector2 SideUv(const Vector3& local, const Vector3& half, const UvRect& r, float sideSign) {
-        float u = 0.5f + 0.5f * local.z / std::max(half.z, 1e-4f);
-        if (sideSign > 0) u = 1 - u;
-        float v = 0.5f - 0.5f * local.y / std::max(half.y, 1e-4f);
-        return {Mathf::Lerp(r.u0, r.u1, Mathf::Clamp01(u)), Mathf::Lerp(r.v0, r.v1, Mathf::Clamp01(v))};
+        bool facesFront = half.x > half.z;
+        float across = facesFront ? -local.x / std::max(half.x, 1e-4f) : local.z / std::max(half.z, 1e-4f);
+        float u = 0.5f + 0.5f * across;
+        if (!facesFront && sideSign < 0) u = 1 - u;
+        float down = 0.5f - 0.5f * local.y / std::max(half.y, 1e-4f);
+        // Regions are measured from the picture's top; texture v runs up from its bottom.
+        return {Mathf::Lerp(r.u0, r.u1, Mathf::Clamp01(u)),
+                1 - Mathf::Lerp(r.v0, r.v1, Mathf::Clamp01(down))};
     }
 };
 
@@ -213,13 +219,13 @@ void EngineAndExhaust(Builder& b) {
     b.Box(kParts, {0, 0.9f, 0.24f}, {0.16f, 0.06f, 0.18f}, Pitch(-20), kFrame);           // head
     b.Box(kParts, {0.11f, 0.5f, 0.08f}, {0.03f, 0.18f, 0.2f}, Quat::Identity(), kFrame);  // clutch cover
     b.Box(kParts, {-0.11f, 0.52f, 0.14f}, {0.03f, 0.16f, 0.14f}, Quat::Identity(), kFrame);
-    const Vector3 port(0.02f, 0.86f, 0.34f), bend(0.1f, 0.78f, 0.42f), under(0.13f, 0.72f, 0.15f);
-    const Vector3 rise(0.15f, 0.88f, -0.25f), tail(0.15f, 1.0f, -0.8f);
+    const Vector3 port(0.02f, 0.86f, 0.34f), bend(0.1f, 0.78f, 0.42f), under(0.15f, 0.68f, 0.12f);
+    const Vector3 rise(0.19f, 0.8f, -0.3f), tail(0.2f, 0.9f, -0.82f);
     b.Tube(kParts, port, bend, 0.025f, 0.025f, 6, kChrome);
     b.Tube(kParts, bend, under, 0.027f, 0.027f, 6, kChrome);
     b.Tube(kParts, under, rise, 0.03f, 0.03f, 6, kChrome);
-    b.Tube(kParts, rise, tail, 0.055f, 0.05f, 8, kMetal);  // silencer
-    b.Tube(kParts, tail, tail + Vector3(0, 0.01f, -0.04f), 0.05f, 0.02f, 8, kFrame);
+    b.Tube(kParts, rise, tail, 0.05f, 0.045f, 8, kMetal);  // silencer
+    b.Tube(kParts, tail, tail + Vector3(0, 0.01f, -0.04f), 0.045f, 0.02f, 8, kFrame);
     for (float x : {-0.18f, 0.18f})  // radiators beside the head
         b.Box(kParts, {x * 0.72f, 0.86f, 0.38f}, {0.03f, 0.22f, 0.2f}, Pitch(-12), kFrame);
 }
@@ -232,9 +238,9 @@ void Plastics(Builder& b) {
         b.Box(kLivery, {x * 0.9f, 0.9f, -0.5f}, {0.02f, 0.2f, 0.32f}, Pitch(-8), kWhite,
               kPlate);  // side plates
     }
-    b.Box(kParts, {0, 1.12f, -0.33f}, {0.22f, 0.07f, 0.7f}, Pitch(4), kSeat);              // seat
-    b.Box(kLivery, {0, 1.04f, -0.82f}, {0.2f, 0.015f, 0.55f}, Pitch(14), kWhite, kPaint);  // rear fender
-    b.Box(kLivery, {0, 0.99f, -0.32f}, {0.24f, 0.1f, 0.5f}, Pitch(4), kWhite, kPaint);     // side covers
+    b.Box(kParts, {0, 1.12f, -0.33f}, {0.22f, 0.07f, 0.7f}, Pitch(4), kSeat);             // seat
+    b.Box(kLivery, {0, 1.04f, -0.82f}, {0.2f, 0.03f, 0.55f}, Pitch(12), kWhite, kPaint);  // rear fender
+    b.Box(kLivery, {0, 0.99f, -0.32f}, {0.24f, 0.1f, 0.5f}, Pitch(4), kWhite, kPaint);    // side covers
 }
 
 std::shared_ptr<Mesh> BuildBody() {
