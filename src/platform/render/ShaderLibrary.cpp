@@ -23,6 +23,8 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uTime;
+uniform vec3 uCameraPos;
+uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -30,6 +32,18 @@ out vec4 vColor;
 out vec3 vTangent;
 out vec3 vBitangent;
 out vec3 vLight;
+out float vFog;
+
+// Fog per vertex: it changes slowly across a triangle, and software GL pays for every pixel.
+float FogAmount(vec3 worldPos) {
+    if (uFogParams.x < 0.5) return 0.0;
+    float d = length(worldPos - uCameraPos);
+    if (uFogParams.x < 1.5) return clamp((d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
+    float f = uFogParams.y * d;
+    if (uFogParams.x < 2.5) return 1.0 - exp(-f);
+    return 1.0 - exp(-f * f);
+}
+
 void main() {
     vec4 wp = uModel * vec4(aPos, 1.0);
 #ifdef WIND
@@ -49,6 +63,7 @@ void main() {
 #ifdef VERTEX_LIGHT
     vLight = uAmbient + uLightColor * max(dot(vNormal, uLightDir), 0.0);
 #endif
+    vFog = FogAmount(wp.xyz);
     gl_Position = uViewProj * wp;
 }
 )";
@@ -61,6 +76,7 @@ in vec4 vColor;
 in vec3 vTangent;
 in vec3 vBitangent;
 in vec3 vLight;
+in float vFog;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
 uniform vec4 uColor;
@@ -69,20 +85,10 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 uniform float uCutoff;
 uniform float uSpecular;
 uniform float uHasMainTex;
 out vec4 fragColor;
-
-float FogAmount() {
-    float d = length(vWorldPos - uCameraPos);
-    if (uFogParams.x < 0.5) return 0.0;
-    if (uFogParams.x < 1.5) return clamp((d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
-    float f = uFogParams.y * d;
-    if (uFogParams.x < 2.5) return 1.0 - exp(-f);
-    return 1.0 - exp(-f * f);
-}
 
 void main() {
 #ifdef FONT
@@ -128,7 +134,7 @@ void main() {
     lit += uLightColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular;
 #endif
 #endif
-    lit = mix(lit, uFogColor.rgb, FogAmount());
+    lit = mix(lit, uFogColor.rgb, vFog);
     fragColor = vec4(lit, c.a);
 }
 )";
