@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -422,12 +423,22 @@ void BikeModel::Awake() {
     AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&] { return BuildWheel(r, true); }), false);
     AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&] { return BuildWheel(r, false); }), false);
     forkLower->SetLocalPosition({0, -axleDrop, 0});
+    partsAsset_ = Asset<Material>(partsMaterial);
+    liveryAsset_ = Asset<Material>(liveryMaterial);
     FollowRearWheel();
 }
 
 void BikeModel::LateUpdate() {
     FollowFrontWheel();
     FollowRearWheel();
+    MatchPartsShader();
+}
+
+void BikeModel::MatchPartsShader() {
+    // Quality levels re-shade the gear materials only; the bike's other parts follow its paint.
+    Material* parts = partsAsset_.get();
+    Material* livery = liveryAsset_.get();
+    if (parts && livery && parts->shader != livery->shader) parts->shader = livery->shader;
 }
 
 void BikeModel::FollowFrontWheel() {

@@ -4,9 +4,11 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 
 class Mesh;
+class Material;
 
 /// Builds the bike's look in code on the bike container: frame, tank, seat, fenders and plates,
 /// engine and exhaust as one body, the forks and handlebar on the steered fork, the lower fork
@@ -43,9 +45,11 @@ private:
     Ref<Transform> swingarm;   // swings to the rear axle
     Ref<Transform> shock;      // stretches from the frame to the swingarm
     std::vector<Ref<Transform>> parts_;
+    Asset<Material> partsAsset_, liveryAsset_;
 
     Transform* AddPart(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, bool livery);
     Transform* ExistingPart(Transform* parent, const std::string& name) const;
     void FollowFrontWheel();
     void FollowRearWheel();
+    void MatchPartsShader();
 };

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -129,4 +130,15 @@ TEST_F(BikeModelTest, MissingWheelsAreLoggedAndBuildNothing) {
     Frames(2);
     EXPECT_EQ(model->TriangleCount(), 0);
     EXPECT_TRUE(go->transform()->children().empty());
+}
+
+TEST_F(BikeModelTest, PartsFollowTheShaderTheQualityLevelGivesThePaint) {
+    GameObject* bike = Spawn();
+    auto* body = Part(bike, "BikeContainer/Body")->GetComponent<MeshRenderer>();
+    ASSERT_EQ(body->materials.size(), 2u);
+    for (const char* shader : {"VertexLit", "Unlit", "Lit"}) {
+        body->materials[1]->shader = shader;  // as a quality level re-shades the gear materials
+        Frames(1);
+        EXPECT_EQ(body->materials[0]->shader, shader);
+    }
 }
