@@ -116,6 +116,15 @@ PhysicsWorld* PhysicsWorld::Current() {
     return cachedWorld;
 }
 
+PhysicsWorld* PhysicsWorld::Existing() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    if (e == cachedEngine && cachedWorld) return cachedWorld;
+    PhysicsWorld* w = e->FindSubsystem<PhysicsWorld>();
+    if (w) cachedEngine = e, cachedWorld = w;
+    return w;
+}
+
 void PhysicsWorld::Shutdown() { impl_ = std::make_unique<PhysicsWorldImpl>(); }
 
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }

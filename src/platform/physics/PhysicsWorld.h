@@ -32,6 +32,8 @@ public:
 
     /// The current world's physics, created on first use; null without a world.
     static PhysicsWorld* Current();
+    /// The current engine's world if it has one already (never creates it).
+    static PhysicsWorld* Existing();
 
     void FixedStep(float dt) override;
     void Shutdown() override;

@@ -9,8 +9,7 @@ const bool registered = RegisterComponent<Rigidbody>("Rigidbody");
 
 PhysicsWorld* WorldOf(const Rigidbody* rb, bool registeredOnly) {
     (void)rb;
-    return registeredOnly ? (Engine::Current() ? Engine::Current()->FindSubsystem<PhysicsWorld>() : nullptr)
-                          : PhysicsWorld::Current();
+    return registeredOnly ? PhysicsWorld::Existing() : PhysicsWorld::Current();
 }
 }  // namespace
 

@@ -35,7 +35,14 @@ Transform* BezierSpline::GetEndPoint(int i) const { return transform()->GetChild
 
 BezierPoint* BezierSpline::GetBezierPoint(int i) const {
     Transform* t = GetEndPoint(i);
-    return t ? t->gameObject()->GetComponent<BezierPoint>() : nullptr;
+    if (!t) return nullptr;
+    if (size_t(i) >= found_.size()) found_.resize(size_t(i) + 1);
+    FoundPoint& f = found_[size_t(i)];
+    if (f.end == t)
+        if (BezierPoint* p = f.point.get()) return p;
+    BezierPoint* p = t->gameObject()->GetComponent<BezierPoint>();
+    f = {t, Ref<BezierPoint>(p)};
+    return p;
 }
 
 Vector3 BezierSpline::ControlAfter(int i) const {

@@ -57,4 +57,12 @@ private:
     float Wrap(float t) const;
     Vector3 ControlAfter(int i) const;
     Vector3 ControlBefore(int i) const;
+
+    // Each end point's BezierPoint as last found, checked against the child it came from: route
+    // queries read them many times a frame.
+    struct FoundPoint {
+        const Transform* end = nullptr;
+        Ref<BezierPoint> point;
+    };
+    mutable std::vector<FoundPoint> found_;
 };
