@@ -23,7 +23,13 @@ const bool registered = RegisterComponent<QuickRaceFlow>("QuickRaceFlow");
 const bool startHook = [] {
     App::AddStartListener([](const AppOptions& o) {
         if (o.Has("--scene") || QuickRaceFlow::instance) return;
-        GameObject::Create("QuickRaceFlow")->AddComponent<QuickRaceFlow>();
+        GameObject* go = GameObject::Create("QuickRaceFlow");
+        go->SetActive(false);  // settings first, then Awake
+        auto* flow = go->AddComponent<QuickRaceFlow>();
+        flow->fixedScene = o.Get("--race");
+        flow->lapsOverride = int(o.GetNumber("--laps", 0));
+        flow->opponentsOverride = int(o.GetNumber("--opponents", 0));
+        go->SetActive(true);
     });
     return true;
 }();
@@ -77,15 +83,41 @@ bool QuickRaceFlow::SetUpRace(int careerIndex) {
     StaticData::SetOpponents(int(track.opponents.size()));
     StaticData::SetLap(track.lap);
     StaticData::SetDifficulty(2);
-    Log("race: " + track.trackName + " (" + track.trackScene + "), " +
-        std::to_string(track.opponents.size()) + " riders, difficulty " + track.difficulty);
     SceneManager::LoadScene(track.trackScene);
     return true;
+}
+
+void QuickRaceFlow::ApplyOverrides() const {
+    if (lapsOverride > 0) StaticData::SetLap(lapsOverride);
+    if (opponentsOverride > 0) StaticData::SetOpponents(opponentsOverride);
+    const TrackModel* t = StaticData::Instance() ? StaticData::Instance()->track : nullptr;
+    Log("race: " + (t ? t->trackName + " (" + t->trackScene + ")" : fixedScene) + ", " +
+        std::to_string(StaticData::Opponents()) + " riders, lap setting " +
+        std::to_string(StaticData::Lap()));
+}
+
+void QuickRaceFlow::BeginFixedRace() {
+    DataResources* data = DataResources::Instance();
+    int index = -1;
+    if (data)
+        for (size_t i = 0; i < data->freeRideTracks.size() && index < 0; ++i)
+            if (data->freeRideTracks[i].trackScene == fixedScene) index = int(i);
+    if (index >= 0 ? !SetUpRace(index) : !SceneManager::Exists(fixedScene)) {
+        Log("quick race: scene '" + fixedScene + "' cannot be raced");
+        return;
+    }
+    if (index < 0) SceneManager::LoadScene(fixedScene);  // a scene no career track names
+    ApplyOverrides();
+    currentIndex_ = index;
 }
 
 void QuickRaceFlow::BeginNextRace() {
     finishedAt_ = -1;
     stored_ = false;
+    if (!fixedScene.empty()) {
+        BeginFixedRace();
+        return;
+    }
     int index = NextOpenCareerTrack(nextIndex);
     if (index < 0 || !SetUpRace(index)) {
         Log("quick race: no open career track has a scene");
@@ -93,6 +125,7 @@ void QuickRaceFlow::BeginNextRace() {
     }
     currentIndex_ = index;
     nextIndex = index + 1;
+    ApplyOverrides();
 }
 
 bool QuickRaceFlow::PlayerFinished() const {

@@ -3,6 +3,7 @@
 // track, sets it up as the track preview would, and loads its scene; once the player has
 // finished it stores the final order (as the HUD would), shows the table in the log, and goes
 // on to the next open career track. A surviving singleton placed in the first scene.
+#include <string>
 #include <tuple>
 
 #include "platform/Component.h"
@@ -12,6 +13,10 @@ struct TrackModel;
 class QuickRaceFlow : public Component {
 public:
     float resultSeconds = 6;  // game seconds between the player's finish and the next race
+    /// When set, every race runs in this scene (`motocross --race SCENE`), else the career order.
+    std::string fixedScene;
+    int lapsOverride = 0;       // 0: the track's own laps
+    int opponentsOverride = 0;  // 0: the track's own riders
 
     static inline Ref<QuickRaceFlow> instance;
 
@@ -28,11 +33,16 @@ public:
     void Update() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("resultSeconds", &QuickRaceFlow::resultSeconds)};
+        return std::tuple{field("resultSeconds", &QuickRaceFlow::resultSeconds),
+                          field("fixedScene", &QuickRaceFlow::fixedScene),
+                          field("lapsOverride", &QuickRaceFlow::lapsOverride),
+                          field("opponentsOverride", &QuickRaceFlow::opponentsOverride)};
     }
 
 private:
     void BeginNextRace();
+    void BeginFixedRace();
+    void ApplyOverrides() const;
     bool PlayerFinished() const;
     float finishedAt_ = -1;
     bool stored_ = false;

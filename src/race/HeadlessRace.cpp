@@ -254,10 +254,7 @@ std::string FormatRaceTable(const RiderPositions& positions) {
 
 namespace {
 int RunRaceCommand(const AppOptions& o) {
-    if (!o.headless()) {
-        std::fprintf(stderr, "--race runs without a window: add --headless\n");
-        return 2;
-    }
+    if (!o.headless()) return App::RunWindowed(o);  // the front end sets the race up at start
     HeadlessRaceOptions race;
     race.scene = o.Get("--race");
     race.laps = Mathf::Clamp(int(o.GetNumber("--laps", 3)), 1, 10);
@@ -280,7 +277,7 @@ int RunRaceCommand(const AppOptions& o) {
 
 const bool registered = [] {
     App::RegisterCommand({"--race", true,
-                          "run one whole race on track scene NAME headless and print the final table",
+                          "race on track scene NAME (with --headless: one whole race, then the final table)",
                           RunRaceCommand});
     App::RegisterOption("--laps", true, "laps of a race run with --race (default 3)");
     App::RegisterOption("--opponents", true,

@@ -53,3 +53,17 @@ TEST_F(QuickRaceFlowTest, NextOpenTrackSkipsClosedTracksAndWraps) {
     for (int k = 1; k < i; ++k) EXPECT_EQ(std::find(open.begin(), open.end(), tracks[k].id), open.end());
     EXPECT_EQ(QuickRaceFlow::NextOpenCareerTrack(int(tracks.size())), 0);  // wraps to the first
 }
+
+TEST_F(QuickRaceFlowTest, ARaceOptionRacesThatSceneWithTheGivenLapsAndRiders) {
+    AppOptions race;
+    race.values["--race"] = "TrackStadium";
+    race.values["--laps"] = "2";
+    race.values["--opponents"] = "8";
+    ASSERT_TRUE(App::LoadStartScene(race));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "TrackStadium");
+    ASSERT_NE(StaticData::Instance()->track, nullptr);
+    EXPECT_EQ(StaticData::Instance()->track->trackScene, "TrackStadium");
+    EXPECT_EQ(StaticData::Lap(), 2);
+    EXPECT_EQ(StaticData::Opponents(), 8);
+}
