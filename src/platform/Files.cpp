@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Log.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,6 +112,16 @@ void Files::WriteAllText(const std::string& path, const std::string& text) {
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+}
+
+bool Files::TryWriteAllText(const std::string& path, const std::string& text) {
+    try {
+        WriteAllText(path, text);
+        return true;
+    } catch (const std::exception& e) {
+        Log(e.what());
+        return false;
     }
 }
 

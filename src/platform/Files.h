@@ -20,6 +20,8 @@ struct Files {
     static std::optional<std::string> TryReadAllText(const std::string& path);
     /// Atomic replace; throws std::runtime_error on failure (the old file stays).
     static void WriteAllText(const std::string& path, const std::string& text);
+    /// WriteAllText that logs a failure (the exception's message) instead of throwing.
+    static bool TryWriteAllText(const std::string& path, const std::string& text);
     static bool Delete(const std::string& path);
     static bool CreateDirectories(const std::string& dir);
 };

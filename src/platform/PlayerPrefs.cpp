@@ -87,12 +87,7 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::Save() {
     Store& s = S();
     if (!s.dirty) return;
-    try {
-        Files::WriteAllText(FilePath(), Values().dump(2));
-        s.dirty = false;
-    } catch (const std::exception& e) {
-        Log(e.what());
-    }
+    if (Files::TryWriteAllText(FilePath(), Values().dump(2))) s.dirty = false;
 }
 
 void PlayerPrefs::Reload() {

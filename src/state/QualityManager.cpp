@@ -176,21 +176,9 @@ void QualityManager::Load() {
         Log(e.what());
         // Keep the unreadable file for a later look, then go on with the scene's
         // gear.
-        if (text) {
-            try {
-                Files::WriteAllText(CorruptSuitPath(), *text);
-            } catch (const std::exception& backup) {
-                Log(backup.what());
-            }
-        }
+        if (text) Files::TryWriteAllText(CorruptSuitPath(), *text);
         Save();
     }
 }
 
-void QualityManager::Save() {
-    try {
-        Files::WriteAllText(SuitPath(), ToJsonText(riderQuality));
-    } catch (const std::exception& e) {
-        Log(e.what());
-    }
-}
+void QualityManager::Save() { Files::TryWriteAllText(SuitPath(), ToJsonText(riderQuality)); }

@@ -87,24 +87,12 @@ void StaticData::LoadInventory() {
     } catch (const std::exception& e) {
         Log(e.what());
         // The default is about to replace the file; keep what was there for a later rescue.
-        if (text) {
-            try {
-                Files::WriteAllText(CorruptProfilePath(), *text);
-            } catch (const std::exception& backup) {
-                Log(backup.what());
-            }
-        }
+        if (text) Files::TryWriteAllText(CorruptProfilePath(), *text);
         SaveInventory();
     }
 }
 
-void StaticData::SaveInventory() {
-    try {
-        Files::WriteAllText(ProfilePath(), ToJsonText(itemContainer));
-    } catch (const std::exception& e) {
-        Log(e.what());
-    }
-}
+void StaticData::SaveInventory() { Files::TryWriteAllText(ProfilePath(), ToJsonText(itemContainer)); }
 
 void StaticData::ResetData() { itemContainer = ModelContainer(); }
 
