@@ -98,12 +98,12 @@ std::optional<AppOptions> App::Parse(int argc, char** argv) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        const OptionSpec* spec = FindSpec(a);
-        if (!spec) {
+        const OptionSpec* option = FindSpec(a);
+        if (!option) {
             std::fprintf(stderr, "unknown option: %s\n%s", a.c_str(), HelpText().c_str());
             return std::nullopt;
         }
-        if (spec->takesValue) {
+        if (option->takesValue) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "option %s needs a value\n", a.c_str());
                 return std::nullopt;
