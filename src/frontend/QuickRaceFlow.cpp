@@ -14,6 +14,7 @@
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "state/DataResources.h"
+#include "state/QualityManager.h"
 #include "state/StaticData.h"
 
 namespace {
@@ -47,6 +48,14 @@ void QuickRaceFlow::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
+    // As the loading screen will: every new scene gets the stored graphics quality.
+    sceneListener_ = SceneManager::AddSceneLoadedListener([](const Scene&) {
+        if (QualityManager* q = QualityManager::Instance()) q->ForceUpdateQuality(StaticData::Quality());
+    });
+}
+
+void QuickRaceFlow::OnDestroy() {
+    if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
 }
 
 void QuickRaceFlow::Start() {

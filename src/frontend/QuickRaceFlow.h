@@ -31,6 +31,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     static constexpr auto fields() {
         return std::tuple{field("resultSeconds", &QuickRaceFlow::resultSeconds),
@@ -47,4 +48,5 @@ private:
     float finishedAt_ = -1;
     bool stored_ = false;
     int currentIndex_ = -1;
+    int sceneListener_ = 0;
 };

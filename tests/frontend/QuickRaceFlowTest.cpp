@@ -7,6 +7,7 @@
 #include "platform/SceneManager.h"
 #include "race/MotocrossRaceManager.h"
 #include "state/DataResources.h"
+#include "state/QualityManager.h"
 #include "state/StaticData.h"
 
 class QuickRaceFlowTest : public WorldTest {
@@ -66,4 +67,15 @@ TEST_F(QuickRaceFlowTest, ARaceOptionRacesThatSceneWithTheGivenLapsAndRiders) {
     EXPECT_EQ(StaticData::Instance()->track->trackScene, "TrackStadium");
     EXPECT_EQ(StaticData::Lap(), 2);
     EXPECT_EQ(StaticData::Opponents(), 8);
+}
+
+TEST_F(QuickRaceFlowTest, EveryLoadedRaceSceneGetsTheStoredQuality) {
+    StaticData::SetQuality(0);
+    AppOptions race;
+    race.values["--race"] = "TrackValley";
+    ASSERT_TRUE(App::LoadStartScene(race));
+    engine.Frame(1.0f / 60);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, "TrackValley");
+    ASSERT_TRUE(QualityManager::instance);
+    EXPECT_EQ(QualityManager::instance->lastIndex, 0);
 }

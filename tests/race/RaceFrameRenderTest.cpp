@@ -1,0 +1,67 @@
+// A race frame of every track scene, drawn on software GL from the chase camera: the sky, the
+// road and the bikes on the grid must all be visible.
+#include <filesystem>
+
+#include "bike/MotocrossController.h"
+#include "helpers/TestWorld.h"
+#include "platform/Files.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/SceneManager.h"
+#include "platform/render/RenderFixture.h"
+
+namespace {
+class RaceFrameRenderTest : public RenderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    TempDir data;
+
+    void SetUp() override {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+        RenderFixture::SetUp();
+    }
+    void TearDown() override {
+        RenderFixture::TearDown();
+        Resources::Clear();
+        PlayerPrefs::Reload();
+    }
+
+    /// Pixels whose colour moved by more than a small step between two frames.
+    static int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
+                ++n;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_P(RaceFrameRenderTest, TheChaseViewShowsSkyRoadAndBikes) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam()));
+    for (int i = 0; i < 30; ++i) engine->Frame(1 / 60.0f);  // riders spawned, camera behind the player
+    Render();
+    std::string shot = data.File(std::string(GetParam()) + ".png");
+    ASSERT_TRUE(renderer->SaveScreenshot(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+    if (const char* keep = std::getenv("MX_RENDER_SHOTS"))
+        renderer->SaveScreenshot(std::string(keep) + "/" + GetParam() + ".png");
+    // Between the start gate's posts and above the horizon; the map view sits top right.
+    Rgb sky = Mean(0.35f, 0.12f, 0.6f, 0.2f);
+    Rgb road = Mean(0.35f, 0.85f, 0.65f, 1.0f);
+    EXPECT_GT(sky.b, sky.r) << "the top of the view is sky";
+    EXPECT_GT(sky.b, 0.3f);
+    EXPECT_GT(road.r, road.b) << "the bottom middle is the dirt road";
+    EXPECT_GT(road.r + road.g + road.b, 0.3f);
+
+    const std::vector<uint8_t> withBikes = pixels;
+    auto bikes = engine->FindObjectsOfType<MotocrossController>();
+    ASSERT_FALSE(bikes.empty());
+    for (MotocrossController* bike : bikes) bike->gameObject()->SetActive(false);
+    Render();
+    // Hiding the bikes changes a visible part of the picture: at least one bike was in view.
+    EXPECT_GT(ChangedPixels(withBikes, pixels), width * height / 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrack, RaceFrameRenderTest,
+                         ::testing::Values("TrackValley", "TrackDesert", "TrackForest", "TrackStadium"));
