@@ -9,21 +9,8 @@
 #include "platform/render/RenderFixture.h"
 
 namespace {
-class BikeModelRenderTest : public RenderFixture {
+class BikeModelRenderTest : public GameRenderFixture {
 protected:
-    TempDir data;
-
-    void SetUp() override {
-        Files::SetDataDir(data.path());
-        PlayerPrefs::Reload();
-        RenderFixture::SetUp();
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        Resources::Clear();
-        PlayerPrefs::Reload();
-    }
-
     // A grey floor, a sun and one bike held still at the origin.
     GameObject* PlainSceneWithBike() {
         GameObject* sun = engine->CreateObject("Sun");

@@ -55,3 +55,16 @@ protected:
     TempDir data;
     Engine engine;
 };
+
+/// A fresh world stepped in whole frames of `FrameMicros` microseconds.
+template <int FrameMicros>
+class SteppedWorldTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = FrameMicros / 1e6f;
+    /// Runs as many whole frames as fit in about `seconds`.
+    void Run(float seconds) {
+        int frames = int(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+    }
+    Engine engine;
+};

@@ -10,21 +10,8 @@
 #include "platform/render/RenderFixture.h"
 
 namespace {
-class RaceFrameRenderTest : public RenderFixture, public ::testing::WithParamInterface<const char*> {
+class RaceFrameRenderTest : public GameRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    TempDir data;
-
-    void SetUp() override {
-        Files::SetDataDir(data.path());
-        PlayerPrefs::Reload();
-        RenderFixture::SetUp();
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        Resources::Clear();
-        PlayerPrefs::Reload();
-    }
-
     /// Pixels whose colour moved by more than a small step between two frames.
     static int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         int n = 0;

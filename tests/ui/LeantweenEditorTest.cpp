@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "helpers/TestWorld.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -12,7 +13,6 @@
 #include "ui/LeantweenEditor.h"
 
 namespace {
-constexpr float kFrame = 0.02f;
 
 LeantweenDatabase Step(TargetAnimation type, float time, float delay = 0) {
     LeantweenDatabase s;
@@ -37,14 +37,7 @@ void AddAnimation(LeantweenEditor* ed, const std::string& name, GameObject* targ
     ed->AnimMainDatas.push_back(std::move(anim));
 }
 
-class LeantweenEditorTest : public ::testing::Test {
-protected:
-    void Run(float seconds) {
-        int frames = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
-    }
-    Engine engine;
-};
+class LeantweenEditorTest : public SteppedWorldTest<20000> {};
 }  // namespace
 
 TEST_F(LeantweenEditorTest, PlayChecksNameIndexAndActivity) {

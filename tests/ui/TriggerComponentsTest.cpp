@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "helpers/TestWorld.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -14,16 +15,8 @@
 #include "ui/UpdatePosition.h"
 
 namespace {
-constexpr float kFrame = 0.02f;
 
-class TriggerComponentsTest : public ::testing::Test {
-protected:
-    void Run(float seconds) {
-        int frames = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
-    }
-    Engine engine;
-};
+class TriggerComponentsTest : public SteppedWorldTest<20000> {};
 }  // namespace
 
 TEST_F(TriggerComponentsTest, AllActionRaisesStartOnceAndEnableDisableEachTime) {

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "helpers/TestWorld.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -120,4 +123,21 @@ protected:
     RenderSystem* renderer = nullptr;
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
+};
+
+/// A render fixture whose world keeps its player data in a temporary folder and loads game
+/// content (templates, scenes), which it forgets afterwards.
+class GameRenderFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+        RenderFixture::SetUp();
+    }
+    void TearDown() override {
+        RenderFixture::TearDown();
+        Resources::Clear();
+        PlayerPrefs::Reload();
+    }
+    TempDir data;
 };

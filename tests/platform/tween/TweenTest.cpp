@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "helpers/TestWorld.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -11,16 +12,8 @@
 #include "platform/ui/Text.h"
 
 namespace {
-constexpr float kFrame = 0.1f;
 
-class TweenTest : public ::testing::Test {
-protected:
-    void Run(float seconds) {
-        int frames = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
-    }
-    Engine engine;
-};
+class TweenTest : public SteppedWorldTest<100000> {};
 }  // namespace
 
 TEST_F(TweenTest, MovesFromStartToEndAndStops) {
