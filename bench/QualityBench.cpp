@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "cameras/CameraMapFollower.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -33,19 +34,6 @@
 namespace {
 constexpr int kRiders = 8;
 constexpr const char* kScene = "TrackValley";
-
-bool OpenWindow() {
-    static bool tried = false, ok = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig c;
-        c.hidden = true;
-        c.vsync = false;
-        ok = Window::Open(c);
-    }
-    return ok;
-}
 
 /// The scene's own race manager, or one set up from the track's race objects the way a race scene
 /// configures it, with the shipped rider templates and shadow.
@@ -73,7 +61,7 @@ MotocrossRaceManager* RaceOn(TrackBuilder& track) {
 
 void RaceFrames(benchmark::State& state) {
     const int level = int(state.range(0));
-    if (!OpenWindow()) {
+    if (!OpenBenchWindow()) {
         state.SkipWithError("no GL context");
         return;
     }

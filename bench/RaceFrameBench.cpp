@@ -44,7 +44,8 @@ void RaceFrame(benchmark::State& state) {
             // More riders than grid slots start from the slots again, a lane to the side.
             GameObject* go = SpawnRider(track, "bikes/Rider" + std::to_string(1 + i % 7), i % 8);
             if (i >= 8)
-                go->transform()->SetPosition(go->transform()->position() + Vector3(-2, 0, i % 2 ? 2.5f : -2.5f));
+                go->transform()->SetPosition(go->transform()->position() +
+                                             Vector3(-2, 0, i % 2 ? 2.5f : -2.5f));
             if (!pose) {
                 for (auto* a : go->GetComponentsInChildren<MotocrossAnimator>(true)) a->SetEnabled(false);
                 for (auto* r : go->GetComponentsInChildren<RiderRig>(true)) r->SetEnabled(false);

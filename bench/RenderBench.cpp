@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchWindow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Bloom.h"
@@ -133,21 +134,8 @@ void BuildScene(Engine& e, const Quality& q) {
     if (q.bloom) cam->AddComponent<Bloom>();
 }
 
-bool OpenWindow() {
-    static bool tried = false, ok = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig c;
-        c.hidden = true;
-        c.vsync = false;
-        ok = Window::Open(c);
-    }
-    return ok;
-}
-
 void RenderFrames(benchmark::State& state, const Quality& q) {
-    if (!OpenWindow()) {
+    if (!OpenBenchWindow()) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -184,7 +172,7 @@ BENCHMARK(BM_RenderHighQuality)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 BENCHMARK(BM_RenderHighQualityWithoutShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 namespace {
 void BM_RenderEmptyFrame(benchmark::State& state) {
-    if (!OpenWindow()) {
+    if (!OpenBenchWindow()) {
         state.SkipWithError("no GL context");
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Singleton.h"
 #include "platform/render/RenderSettings.h"
 #include "state/QualityData.h"
 #include "state/QualityResources.h"
@@ -41,16 +42,7 @@ QualityManager* QualityManager::Instance() {
 }
 
 void QualityManager::Awake() {
-    if (instance && instance.get() != this) {
-        // A second copy on the first one's own object must not take that object
-        // with it.
-        if (instance->gameObject() == gameObject())
-            Destroy(this);
-        else
-            Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimSingleton(instance, this)) return;
     Load();
     DontDestroyOnLoad(gameObject());
 }

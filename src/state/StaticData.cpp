@@ -9,6 +9,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
+#include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "state/DataResources.h"
@@ -45,16 +46,8 @@ StaticData* StaticData::Instance() {
 }
 
 void StaticData::Awake() {
-    if (instance && instance.get() != this) {
-        // A second copy on the first one's own object must not take that object with it.
-        if (instance->gameObject() == gameObject())
-            Destroy(this);
-        else
-            Destroy(gameObject());
-        return;
-    }
+    if (!ClaimSingleton(instance, this)) return;
     Screen::sleepTimeout = SleepTimeout::NeverSleep;
-    instance = this;
     LoadInventory();
     DontDestroyOnLoad(gameObject());
 }

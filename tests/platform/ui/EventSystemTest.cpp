@@ -15,7 +15,6 @@
 using namespace uitest;
 
 namespace {
-constexpr float kFrame = 1 / 60.0f;
 const Vector2 kCentre(960, 540);
 
 // Records the pointer notifications its object receives.
@@ -40,21 +39,8 @@ public:
     void OnEndDrag(const PointerEventData&) override { events.push_back("end"); }
 };
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public UiWorldTest {
 protected:
-    void SetUp() override {
-        Screen::Reset();
-        Input::Reset();
-        canvas = MakeCanvas();
-    }
-    void TearDown() override {
-        Input::Reset();
-        Screen::Reset();
-    }
-    void Frame() {
-        engine.Frame(kFrame);
-        Input::EndFrame();
-    }
     void MouseDown(Vector2 p) {
         Input::SetMousePosition(p);
         Input::SetMouseButton(0, true);
@@ -76,8 +62,6 @@ protected:
         auto hits = EventSystem::current()->RaycastAll(p);
         return hits.empty() ? nullptr : hits.front().gameObject;
     }
-    Engine engine;
-    GameObject* canvas = nullptr;
 };
 }  // namespace
 

@@ -1,8 +1,13 @@
 #pragma once
 // Builds small screen UI hierarchies for the UI tests.
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -35,4 +40,25 @@ inline Image* MakeImage(GameObject* parent, const std::string& name, Vector2 pos
     RectTransform* rt = MakeRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     return rt->gameObject()->AddComponent<Image>();
 }
+
+/// A world with one screen canvas, fed by mouse input one frame at a time.
+class UiWorldTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1 / 60.0f;
+    void SetUp() override {
+        Screen::Reset();
+        Input::Reset();
+        canvas = MakeCanvas();
+    }
+    void TearDown() override {
+        Input::Reset();
+        Screen::Reset();
+    }
+    void Frame() {
+        engine.Frame(kFrame);
+        Input::EndFrame();
+    }
+    Engine engine;
+    GameObject* canvas = nullptr;
+};
 }  // namespace uitest

@@ -15,24 +15,10 @@
 using namespace uitest;
 
 namespace {
-constexpr float kFrame = 1 / 60.0f;
 const Vector2 kCentre(960, 540);
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public UiWorldTest {
 protected:
-    void SetUp() override {
-        Screen::Reset();
-        Input::Reset();
-        canvas = MakeCanvas();
-    }
-    void TearDown() override {
-        Input::Reset();
-        Screen::Reset();
-    }
-    void Frame() {
-        engine.Frame(kFrame);
-        Input::EndFrame();
-    }
     void Tap(Vector2 p) {
         Input::SetMousePosition(p);
         Input::SetMouseButton(0, true);
@@ -40,8 +26,6 @@ protected:
         Input::SetMouseButton(0, false);
         Frame();
     }
-    Engine engine;
-    GameObject* canvas = nullptr;
 };
 }  // namespace
 
