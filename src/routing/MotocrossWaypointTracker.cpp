@@ -202,6 +202,8 @@ void MotocrossWaypointTracker::Respawn(Transform* rider) {
     place.z += Random::Range(-kRespawnJitter, kRespawnJitter);
     Quaternion facing = Quat::LookRotation(start.direction, Vec3::up);
     rider->SetPositionAndRotation(place, facing);
+    if (auto* riderTracker = rider->gameObject()->GetComponent<MotocrossWaypointTracker>())
+        riderTracker->PutDownAt(place);
     if (userInfo) {
         userInfo->rot = facing;
         userInfo->t = 0;
@@ -213,8 +215,17 @@ void MotocrossWaypointTracker::RespawnFromWall() {
     if (!controller) controller = GetComponent<MotocrossController>();
     if (controller) controller->ResetRotation();
     Transform* spawn = ClosestSpawnPosition(transform()->position());
-    if (spawn) transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+    if (spawn) {
+        transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+        PutDownAt(spawn->position());
+    }
     if (controller && controller->rb) controller->rb->SetVelocity(Vec3::zero);
+}
+
+void MotocrossWaypointTracker::PutDownAt(const Vector3& place) {
+    // The speed estimate measures from here: a stale position (the world origin for a fresh
+    // backup bike) reads as a huge speed and throws the look-ahead target far down the route.
+    lastPosition = place;
 }
 
 void MotocrossWaypointTracker::ShowArrowTrack(const Vector3&, float) {}

@@ -102,6 +102,8 @@ private:
     void CountLaps();
     void UpdateRoadState(float alignment, float dt);
     Vector3 FindGround(Vector3 start) const;
+    /// The bike was put down at `place`: its movement is measured from there.
+    void PutDownAt(const Vector3& place);
     // Race HUD's arrow back to the track; the HUD work fills these.
     void ShowArrowTrack(const Vector3& toward, float time);
     void DisableArrow();

@@ -5,6 +5,7 @@
 #include "bike/MotocrossRagdoll.h"
 #include "helpers/TestTrack.h"
 #include "helpers/TestWorld.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
@@ -192,4 +193,29 @@ TEST_P(MotocrossRestartTest, TheBackupTakesOverAfterTheDelayWithTheRidersRaceSta
 
 INSTANTIATE_TEST_SUITE_P(PlayerAndComputer, MotocrossRestartTest,
                          ::testing::Values(RestartCase{0, 1.0f}, RestartCase{1, 3.0f}));
+
+TEST_P(MotocrossRestartTest, TheRestartedBikeAimsAtTheRouteJustAheadNotFarDownIt) {
+    const RestartCase c = GetParam();
+    MotocrossController* bike = Bike(c.id);
+    ASSERT_TRUE(bike);
+    // Far from the world origin, where a fresh copy of the bike would measure its first move from.
+    Input::SetAxis("Torque", 1);  // the player's bike rides straight on
+    for (int i = 0; i < 1200 && Vec3::Magnitude(bike->transform()->position()) < 110; ++i) Frames(1);
+    ASSERT_GT(Vec3::Magnitude(bike->transform()->position()), 110);
+    bike->SetupBody(true);
+    TimeToRestart(c.id, 10);
+    MotocrossController* next = Bike(c.id);
+    ASSERT_NE(next, bike);
+    auto* tracker = next->GetComponent<MotocrossWaypointTracker>();
+    // Offset plus factor times a top speed of about 45 m/s, and the route's sideways jitter.
+    const float normalLookAhead =
+        tracker->lookAheadForTargetOffset + tracker->lookAheadForTargetFactor * 45 + 5;
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        farthest =
+            std::max(farthest, Vec3::Distance(tracker->target->position(), next->transform()->position()));
+    }
+    EXPECT_LT(farthest, normalLookAhead);
+}
 }  // namespace
