@@ -30,12 +30,15 @@ Store& S() {
 
 std::string FindDefaultRoot() {
     if (const char* env = std::getenv("MX_ASSETS"); env && *env) return env;
-    // Next to the binary (an unpacked download), then one level up (a build folder), then the source tree.
+    // Next to the binary (an unpacked download), above it (a build folder), in the install
+    // prefix's share folder (bin/../share/<name>), then the source tree.
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        const auto installed = std::filesystem::path("share") / exe.filename();
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::exists(dir / "assets" / "scenes", ec)) return (dir / "assets").string();
+            for (const auto& content : {dir / "assets", dir / installed})
+                if (std::filesystem::exists(content / "scenes", ec)) return content.string();
         }
     }
     return MX_ASSET_DIR;
@@ -51,7 +54,10 @@ void DeleteTree(GameObject* go) {
 void Resources::SetRoot(const std::string& dir) { S().root = dir; }
 
 const std::string& Resources::Root() {
-    if (S().root.empty()) S().root = FindDefaultRoot();
+    if (S().root.empty()) {
+        S().root = FindDefaultRoot();
+        Log("content folder: " + S().root);
+    }
     return S().root;
 }
 

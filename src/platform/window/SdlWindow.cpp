@@ -12,11 +12,13 @@
 
 #include "platform/App.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Toast.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -348,12 +350,18 @@ void LimitFrameRate(Clock::time_point frameStart) {
     if (spent < budget) std::this_thread::sleep_for(budget - spent);
 }
 
+// Never beside the binary or in the folder the game was started from: that may be read-only or "/".
+void SaveScreenshotToDataFolder(RenderSystem& renderer) {
+    const std::string folder = Files::DataPath("screenshots");
+    Files::CreateDirectories(folder);
+    auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1);
+    const std::string path = Files::Combine(folder, fmt::format("screenshot-{}.png", stamp));
+    if (renderer.SaveScreenshot(path)) Toast::Show("Screenshot saved to " + path, Toast::kLong);
+}
+
 void HandleWindowKeys(RenderSystem& renderer) {
     if (Input::GetKeyDown(Key::F11)) Window::SetFullscreen(!Window::fullscreen());
-    if (Input::GetKeyDown(Key::F12)) {
-        auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1);
-        renderer.SaveScreenshot(fmt::format("screenshot-{}.png", stamp));
-    }
+    if (Input::GetKeyDown(Key::F12)) SaveScreenshotToDataFolder(renderer);
 }
 
 int RunWindowed(const AppOptions& o) {
