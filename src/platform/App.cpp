@@ -121,6 +121,7 @@ void App::ApplyCommonOptions(const AppOptions& o) {
     if (o.Has("--assets")) Resources::SetRoot(o.Get("--assets"));
     PlayerPrefs::Reload();
     LogSettings::SetFile(Files::DataPath("motocross.log"));
+    Log("content folder: " + Resources::Root());
     Random::InitState(uint32_t(o.Has("--seed") ? o.GetNumber("--seed", 0) : double(std::random_device{}())));
 }
 

@@ -54,10 +54,7 @@ void DeleteTree(GameObject* go) {
 void Resources::SetRoot(const std::string& dir) { S().root = dir; }
 
 const std::string& Resources::Root() {
-    if (S().root.empty()) {
-        S().root = FindDefaultRoot();
-        Log("content folder: " + S().root);
-    }
+    if (S().root.empty()) S().root = FindDefaultRoot();
     return S().root;
 }
 
