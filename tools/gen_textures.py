@@ -417,84 +417,514 @@ def checker_banner(w, h):
 
 # ---------------------------------------------------------------------------------------------
 # Gear and liveries
+#
+# Every item has its own design; the tier (the item's place in its category by star minimum, 0 to
+# 6) decides how rich the finish is: plain matte paint at 0, trims and piping from 2, a glossy
+# sheen from 4, metal flake and gold trim at 5 and 6.
 
+# (main, accent, third) colours per item key (the resource name without its category prefix).
 PALETTE = {
-    "blue_flame": ("1e4fd8", "ff8a00"), "carbon_pro": ("222222", "5a5a5a"), "desert_camo": ("b89a63", "6f5b34"),
-    "gold_rush": ("d4a017", "5a3d00"), "green_racer": ("2e9b3c", "f2f2f2"), "midnight": ("141a3a", "6b3fd8"),
-    "starter_suit": ("c62828", "f2f2f2"), "apex_450": ("f57c00", "1b1b1b"), "black_mamba": ("1b1b1b", "39d353"),
-    "mudhawk_250": ("6d4c41", "ffb300"), "red_comet": ("d50000", "ffffff"), "rookie_125": ("1565c0", "ffffff"),
-    "sand_viper": ("e0c070", "8d3a16"), "thunder_350": ("ffd600", "1a237e"), "champion": ("ffd54f", "b71c1c"),
-    "enduro": ("455a64", "ff7043"), "mudder": ("5d4037", "a1887f"), "pro_boots": ("fafafa", "d32f2f"),
-    "starter_boots": ("424242", "9e9e9e"), "steel_toe": ("9e9e9e", "37474f"), "trail": ("8d6e63", "33691e"),
-    "carbon": ("212121", "616161"), "grip": ("1976d2", "212121"), "knuckle_guard": ("e53935", "212121"),
-    "mesh": ("eeeeee", "42a5f5"), "pro_grip": ("43a047", "212121"), "starter_gloves": ("616161", "bdbdbd"),
-    "amber": ("ffb300", "3e2723"), "clear": ("e3f2fd", "90a4ae"), "iridium": ("7e57c2", "26c6da"),
-    "mirror": ("cfd8dc", "eceff1"), "smoke": ("37474f", "78909c"), "starter_goggles": ("212121", "757575"),
-    "chrome": ("b0bec5", "eceff1"), "lightning": ("fdd835", "1e88e5"), "shark": ("607d8b", "e53935"),
-    "skull": ("212121", "f5f5f5"), "starter_helmet": ("e53935", "fafafa"), "stripe": ("fafafa", "1e88e5"),
+    # suits
+    "starter_suit": ("c62828", "f2f2f2", "7f1010"), "blue_flame": ("1746c9", "ff8a00", "ffe14d"),
+    "desert_camo": ("c8ab72", "7a6238", "4d3d22"), "green_racer": ("1f9d3a", "f5f5f5", "111111"),
+    "carbon_pro": ("1c1c1e", "d32f2f", "5c5c60"), "gold_rush": ("e0a91c", "111111", "fff3b0"),
+    "midnight": ("0d1033", "9c4dff", "29e6ff"),
+    # bikes
+    "rookie_125": ("1565c0", "ffffff", "0d3c7a"), "sand_viper": ("e3c277", "8d3a16", "3a2a14"),
+    "mudhawk_250": ("6d4c41", "ffb300", "2b1d18"), "red_comet": ("d50000", "ffffff", "ffd54f"),
+    "thunder_350": ("ffd600", "1a237e", "ffffff"), "black_mamba": ("141414", "39ff6a", "0a5c1f"),
+    "apex_450": ("ff6d00", "111111", "ffd54f"),
+    # helmets
+    "starter_helmet": ("e53935", "fafafa", "9e1c1a"), "stripe": ("fafafa", "1e88e5", "0d47a1"),
+    "shark": ("607d8b", "f5f5f5", "e53935"), "lightning": ("fdd835", "1e63d6", "ffffff"),
+    "skull": ("151515", "f5f5f5", "e53935"), "chrome": ("b8c4cc", "f4f8fb", "263238"),
+    # gloves
+    "starter_gloves": ("616161", "9e9e9e", "3a3a3a"), "grip": ("1976d2", "1a1a1a", "90caf9"),
+    "mesh": ("f0f0f0", "42a5f5", "1565c0"), "knuckle_guard": ("e53935", "1a1a1a", "ffcdd2"),
+    "carbon": ("1c1c1e", "f5f5f5", "5c5c60"), "pro_grip": ("2eaa4a", "111111", "f5f5f5"),
+    # boots
+    "starter_boots": ("454545", "8a8a8a", "222222"), "trail": ("8d6e63", "4f7a28", "3e2723"),
+    "mudder": ("5d4037", "a1887f", "2e1f1a"), "steel_toe": ("7d8a92", "cfd8dc", "263238"),
+    "enduro": ("3c4a52", "ff7043", "151515"), "pro_boots": ("fafafa", "d32f2f", "151515"),
+    # goggles
+    "starter_goggles": ("1d1d1d", "6f6f6f", "3a3a3a"), "clear": ("dcefff", "7aa7c7", "303a40"),
+    "amber": ("ffb300", "4e2a10", "ff6f00"), "mirror": ("cfd8dc", "fafafa", "37474f"),
+    "smoke": ("2e3a40", "d32f2f", "78909c"), "iridium": ("7e57c2", "26c6da", "ff4081"),
+    # every category's champion item
+    "champion": ("f2b705", "b71c1c", "fff6c4"),
 }
+GOLD = hexc("f2b705")
+
+
+def item_key(name):
+    return name.split("_", 1)[1] if "_" in name else name
 
 
 def colours_for(name):
-    key = name.split("_", 1)[1] if "_" in name else name
+    key = item_key(name)
     if key in PALETTE:
-        a, b = PALETTE[key]
+        return tuple(hexc(c) for c in PALETTE[key])
+    rnd = random.Random(name)
+    return tuple(hexc("%02x%02x%02x" % tuple(rnd.randrange(40, 230) for _ in range(3))) for _ in range(3))
+
+
+def scale(c, k):
+    return (clamp01(c[0] * k), clamp01(c[1] * k), clamp01(c[2] * k), c[3] if len(c) > 3 else 1)
+
+
+def stripe(t, centre, half):
+    """1 inside a band of half width `half` around `centre`, with a one-texel soft edge."""
+    return clamp01((half - abs(t - centre)) * 128 + 0.5)
+
+
+def zigzag(u, teeth, height):
+    return height * abs((u * teeth) % 1 - 0.5) * 2
+
+
+def flames(u, v, base, reach, tongues=5, seed=0.0):
+    """0..1 inside flame tongues rising from v = base towards v = base - reach (v from the top)."""
+    top = base - reach * (0.55 + 0.45 * abs(math.sin(u * math.pi * tongues + seed)) *
+                          (0.7 + 0.3 * math.sin(u * 23 + seed * 3)))
+    return clamp01((v - top) * 40)
+
+
+def camo(n, u, v, levels):
+    h = n.fbm(u, v, 3, 3)
+    for i, cut in enumerate(levels):
+        if h < cut:
+            return i
+    return len(levels)
+
+
+def weave(x, y, cell=4):
+    """Carbon twill: two tones from a diagonal 2x2 weave."""
+    a = ((x // cell) + (y // cell)) % 2
+    t = ((x + y) % (cell * 2)) / (cell * 2.0)
+    return (0.25 + 0.5 * t) if a else (0.75 - 0.5 * t)
+
+
+def star_shape(cx, cy, r):
+    return polygon([(cx + r * (1 if i % 2 == 0 else 0.42) * math.sin(i * math.pi / 5),
+                     cy - r * (1 if i % 2 == 0 else 0.42) * math.cos(i * math.pi / 5)) for i in range(10)])
+
+
+def finish(col, tier, u, v, x, y, n, metal=False):
+    """The tier's finish over a design colour: matte noise, gloss from tier 4, flake from 5."""
+    grain = (n.value(u, v, 32) - 0.5) * (0.08 if tier < 4 else 0.03)
+    col = (col[0] + grain, col[1] + grain, col[2] + grain, 1)
+    if tier >= 4:
+        sheen = math.exp(-((v - 0.3) ** 2) / 0.02) * (0.22 if tier >= 5 else 0.14)
+        col = mix(col, (1, 1, 1, 1), sheen)
+    if metal or tier >= 5:
+        flake = n.value(u * 9.1, v * 9.1, 64)
+        if flake > 0.9:
+            col = mix(col, (1, 1, 1, 1), (flake - 0.9) * 4)
+    return (clamp01(col[0]), clamp01(col[1]), clamp01(col[2]), 1)
+
+
+def metallic(col, v, strength=0.45):
+    """Bright-dark-bright bands of a polished metal seen under a sky."""
+    k = 1 + strength * (math.cos(v * math.pi * 2.2) * 0.7 + 0.3 * math.cos(v * math.pi * 7))
+    return scale(col, k)
+
+
+# Suits: the picture covers every face of the body and limb boxes, upright.
+def suit_design(key, u, v, x, y, n, c1, c2, c3):
+    if key == "blue_flame":
+        f = flames(u, v, 1.05, 0.6, 4)
+        core = flames(u, v, 1.05, 0.35, 4, 1.3)
+        col = mix(c1, c2, f)
+        col = mix(col, c3, core)
+        return mix(col, (1, 1, 1, 1), stripe(v, 0.12, 0.02))
+    if key == "desert_camo":
+        return [c1, mix(c1, c2, 0.5), c2, c3][camo(n, u, v, [0.42, 0.5, 0.6])]
+    if key == "green_racer":
+        col = c1
+        if abs(u - 0.5) < 0.2 and abs(abs(u - 0.5) - 0.1) < 0.05:
+            col = c2
+        if u < 0.1 or u > 0.9:
+            col = c3
+        return mix(col, c2, stripe(v, 0.08, 0.025))
+    if key == "carbon_pro":
+        col = mix(c1, c3, weave(x, y) * 0.5)
+        for p in (0.18, 0.82):
+            col = mix(col, c2, stripe(u, p, 0.018))
+        return mix(col, c2, stripe(v, 0.9 - 0.25 * abs(u - 0.5), 0.02))
+    if key == "gold_rush":
+        col = metallic(c1, v, 0.35)
+        chevron = (v + abs(u - 0.5) * 0.6) % 0.33
+        if chevron < 0.09:
+            col = c2
+        elif chevron < 0.11:
+            col = c3
+        return col
+    if key == "midnight":
+        col = mix(c1, mix(c1, c2, 0.55), clamp01(1 - v) ** 1.5)
+        glow = math.exp(-((v - 0.55 - 0.12 * math.sin(u * 9)) ** 2) / 0.0015)
+        col = mix(col, c3, glow * 0.9)
+        glow2 = math.exp(-((v - 0.72 - 0.1 * math.sin(u * 7 + 2)) ** 2) / 0.0008)
+        col = mix(col, c2, glow2 * 0.9)
+        if n.value(u * 6.7, v * 6.7, 64) > 0.93:
+            col = mix(col, (1, 1, 1, 1), 0.9)
+        return col
+    if key == "champion":
+        col = c1 if v < 0.55 else c2
+        check = (int(u * 12) + int(v * 24)) % 2 if 0.52 < v < 0.6 else -1
+        if check >= 0:
+            col = (0.05, 0.05, 0.05, 1) if check else (1, 1, 1, 1)
+        return metallic(col, v, 0.25)
+    # starter: plain paint with one chest band
+    return mix(c1, c2, stripe(v, 0.35, 0.06))
+
+
+# Helmets: the sphere's picture runs once round the head (front at u = 0.25, back at 0.75) and
+# from the chin (top row) to the crown (bottom row).
+def helmet_design(key, u, v, x, y, n, c1, c2, c3):
+    up = v  # 0 under the chin, 1 on the crown
+    front = 1 - min(abs(u - 0.25), 1 - abs(u - 0.25)) * 4  # 1 at the front, 0 at the sides
+    side = abs(math.sin(u * 2 * math.pi))  # 1 at the sides
+    if key == "stripe":
+        col = c1
+        for centre in (0.25, 0.75):
+            col = mix(col, c2, stripe(u, centre, 0.05) * (up > 0.35))
+            col = mix(col, c3, stripe(abs(u - centre), 0.075, 0.012) * (up > 0.35))
+        return col
+    if key == "shark":
+        col = c1 if up > 0.45 + 0.05 * math.sin(u * 20) else c2
+        gills = side > 0.8 and 0.45 < up < 0.7 and (u * 30) % 1 < 0.25
+        col = c3 if gills else col
+        if front > 0.85 and 0.3 < up < 0.42 and zigzag(u, 40, 0.06) > up - 0.3:
+            col = (1, 1, 1, 1)
+        return col
+    if key == "lightning":
+        bolt = 0.55 + 0.18 * ((u * 6) % 1 - 0.5) * (1 if int(u * 6) % 2 else -1)
+        col = mix(c1, c2, stripe(up, bolt, 0.045))
+        return mix(col, c3, stripe(up, bolt, 0.015))
+    if key == "skull":
+        col = c1
+        # A skull on the forehead and one on the back: cranium, two eye holes, teeth.
+        for centre in (0.25, 0.75):
+            du, dv = (u - centre) * 2.2, up - 0.62
+            if du * du + dv * dv < 0.03 or (abs(du) < 0.1 and -0.22 < dv < 0):
+                col = c2
+                if (abs(du) - 0.07) ** 2 + (dv + 0.02) ** 2 < 0.003:
+                    col = c3 if centre == 0.25 else c1
+                if -0.22 < dv < -0.14 and (du * 40) % 1 < 0.3:
+                    col = c1
+        if abs(up - 0.35) < 0.02:
+            col = c3
+        return col
+    if key == "chrome":
+        col = metallic(mix(c1, c2, 0.5 + 0.5 * math.sin(u * 4 * math.pi)), up, 0.5)
+        col = mix(col, c3, stripe(up, 0.42, 0.03))
+        return mix(col, (0.9, 0.2, 0.2, 1), stripe(up, 0.47, 0.008))
+    if key == "champion":
+        col = metallic(c1, up, 0.35)
+        if 0.4 < up < 0.5:
+            col = (0.05, 0.05, 0.05, 1) if (int(u * 32) + int(up * 40)) % 2 else (1, 1, 1, 1)
+        if up > 0.78:
+            col = c2
+        return mix(col, c3, stripe(up, 0.78, 0.012))
+    # starter: plain shell with a white band round the middle
+    return mix(c1, c2, stripe(up, 0.5, 0.05))
+
+
+# Gloves, boots and goggles: small pictures on every face of their boxes.
+def glove_design(key, u, v, x, y, n, c1, c2, c3):
+    if key == "grip":
+        return mix(c1, c2, stripe(v % 0.2, 0.1, 0.035))
+    if key == "mesh":
+        hole = ((u * 14) % 1 - 0.5) ** 2 + ((v * 14) % 1 - 0.5) ** 2 < 0.08
+        return mix(c2 if hole else c1, c3, stripe(v, 0.85, 0.06))
+    if key == "knuckle_guard":
+        hx, hy = (u * 4) % 1 - 0.5, (v * 4) % 1 - 0.5
+        plate = v < 0.5 and abs(hx) + abs(hy) * 0.8 < 0.38
+        return c2 if plate else mix(c1, c3, stripe(v, 0.75, 0.04))
+    if key == "carbon":
+        return mix(mix(c1, c3, weave(x, y, 2) * 0.6), c2, stripe(v, 0.8, 0.04))
+    if key == "pro_grip":
+        col = c2 if (u + v) % 0.33 < 0.12 else c1
+        return mix(col, c3, stripe((u + v) % 0.33, 0.14, 0.015))
+    if key == "champion":
+        col = metallic(c1, v, 0.3) if v < 0.6 else c2
+        return mix(col, c3, stripe(v, 0.6, 0.03))
+    return mix(c1, c2, stripe(v, 0.8, 0.05))
+
+
+def boots_design(key, u, v, x, y, n, c1, c2, c3):
+    sole = v > 0.86
+    if key == "trail":
+        col = mix(c1, c2, stripe(v, 0.3, 0.05) + stripe(v, 0.55, 0.05))
+    elif key == "mudder":
+        col = c1
+        if n.fbm(u, v, 4, 3) > 0.58 or (v > 0.6 and n.value(u, v, 16) > 0.45):
+            col = c3
+        col = mix(col, c2, stripe(v, 0.2, 0.04))
+    elif key == "steel_toe":
+        col = mix(metallic(c2, v, 0.4), c1, 1.0 if v < 0.55 else 0.0)
+        for cx in (0.2, 0.8):
+            for cy in (0.2, 0.45, 0.7):
+                if (u - cx) ** 2 + (v - cy) ** 2 < 0.002:
+                    col = c3
+    elif key == "enduro":
+        col = c1
+        for cy in (0.2, 0.42, 0.64):
+            col = mix(col, c2, stripe(v, cy, 0.045))
+            if abs(v - cy) < 0.05 and abs(u - 0.78) < 0.08:
+                col = metallic((0.8, 0.8, 0.82, 1), v * 8, 0.3)
+    elif key == "pro_boots":
+        col = c1
+        col = mix(col, c2, stripe(v, 0.25, 0.06) + stripe(v, 0.55, 0.06))
+        col = mix(col, c3, stripe(u, 0.5, 0.03) * (v < 0.8))
+    elif key == "champion":
+        col = metallic(c1, v, 0.35)
+        for cy in (0.25, 0.5):
+            col = mix(col, c2, stripe(v, cy, 0.05))
+            col = mix(col, c3, stripe(v, cy + 0.055, 0.01))
     else:
-        rnd = random.Random(name)
-        a = "%02x%02x%02x" % tuple(rnd.randrange(40, 230) for _ in range(3))
-        b = "%02x%02x%02x" % tuple(rnd.randrange(40, 230) for _ in range(3))
-    return hexc(a), hexc(b)
+        col = mix(c1, c2, stripe(v, 0.5, 0.04))
+    return c3 if sole and key != "steel_toe" else (hexc("222222") if sole else col)
 
 
-def pattern_texture(name, size, n):
-    main, accent = colours_for(name)
-    key = name.split("_", 1)[1] if "_" in name else name
+def glasses_design(key, u, v, x, y, n, c1, c2, c3):
+    lens = 0.12 < u < 0.88 and 0.22 < v < 0.78
+    strap = not lens
+    if key == "iridium":
+        lens_col = mix(mix(c1, c2, u), c3, clamp01(v * 1.5 - 0.3))
+    elif key == "mirror":
+        lens_col = metallic(c1, v, 0.6)
+    elif key == "clear":
+        lens_col = mix(c1, (1, 1, 1, 1), math.exp(-((u - v) ** 2) / 0.02) * 0.7)
+    elif key == "amber":
+        lens_col = mix(c1, c3, v)
+    elif key == "smoke":
+        lens_col = mix(c1, c3, 0.3 * (1 - v))
+    elif key == "champion":
+        lens_col = mix(c2, (1, 0.5, 0.1, 1), math.sin(u * math.pi))
+    else:
+        lens_col = c1
+    if strap:
+        frame = c2 if key not in ("champion",) else metallic(GOLD, v, 0.4)
+        if key in ("smoke", "iridium") and (u * 10) % 1 < 0.5 and (v < 0.1 or v > 0.9):
+            frame = c3
+        return frame
+    return mix(lens_col, (1, 1, 1, 1), math.exp(-((u - 0.3) ** 2 + (v - 0.35) ** 2) / 0.01) * 0.6)
+
+
+DESIGNS = {"Clothes": (suit_design, 128), "Helmets": (helmet_design, 128), "Gloves": (glove_design, 64),
+           "Boots": (boots_design, 64), "Glasses": (glasses_design, 64)}
+
+
+def gear_texture(category, name, tier, n):
+    design, size = DESIGNS[category]
+    c1, c2, c3 = colours_for(name)
+    key = item_key(name)
+    c = Canvas(size, size)
+    c.shade(lambda u, v, x, y: finish(design(key, u, v, x, y, n, c1, c2, c3), tier, u, v, x, y, n,
+                                      key in ("chrome", "mirror", "gold_rush", "champion")))
+    return c
+
+
+# Bike liveries: regions of the picture that the bike's parts show (see BikeModel.cpp): the paint of
+# fenders and side covers, the graphics of tank and shrouds, and the white number plates whose
+# numbers the bike draws itself.
+PAINT = (0.55, 0.72, 0.95, 0.95)
+GRAPHICS = (0.5, 0.4, 0.95, 0.7)
+PLATE = (0.1, 0.1, 0.4, 0.35)
+
+
+def in_rect(u, v, r):
+    return r[0] <= u <= r[2] and r[1] <= v <= r[3]
+
+
+def livery_graphics(key, s, t, c1, c2, c3, n):
+    """Tank and shroud graphics; s runs front to back across the part, t from its top down."""
+    if key == "sand_viper":
+        return mix(c1, c2, stripe(t, 0.45, 0.07) + stripe(t, 0.65, 0.04))
+    if key == "mudhawk_250":
+        chevron = (s * 1.2 + abs(t - 0.5) * 0.8) % 0.4
+        return c2 if chevron < 0.12 else (c3 if chevron < 0.15 else c1)
+    if key == "red_comet":
+        tail = stripe(t, 0.5 + 0.25 * (s - 0.3) ** 2, 0.04 + 0.1 * clamp01(s))
+        col = mix(c1, c2, tail)
+        return c3 if (s - 0.12) ** 2 + (t - 0.48) ** 2 < 0.012 else col
+    if key == "thunder_350":
+        bolt = 0.5 + 0.25 * (((s * 5) % 1) - 0.5) * (1 if int(s * 5) % 2 else -1)
+        return mix(mix(c1, c2, stripe(t, bolt, 0.09)), c3, stripe(t, bolt, 0.025))
+    if key == "black_mamba":
+        sx, sy = (s * 10) % 1 - 0.5, (t * 6 + 0.5 * (int(s * 10) % 2)) % 1 - 0.5
+        scale_edge = sx * sx + sy * sy > 0.18
+        col = mix(c1, c3, 0.6) if scale_edge else c1
+        return mix(col, c2, stripe(t, 0.5, 0.05))
+    if key == "apex_450":
+        col = mix(c1, c2, clamp01((t - 0.55) * 6))
+        if 0.25 < t < 0.4:
+            col = c2 if (int(s * 16) + int(t * 30)) % 2 else (1, 1, 1, 1)
+        return mix(col, c3, stripe(t, 0.45, 0.012) + stripe(t, 0.2, 0.012))
+    return mix(c1, c2, stripe(t, 0.5, 0.08))
+
+
+def bike_livery(name, tier, size, n):
+    c1, c2, c3 = colours_for(name)
+    key = item_key(name)
     c = Canvas(size, size)
 
     def f(u, v, x, y):
-        col = main
-        if "flame" in key or "lightning" in key:
-            wave = 0.55 + 0.15 * math.sin(u * 12 + math.sin(u * 31) * 0.8)
-            if v > wave:
-                col = mix(accent, hexc("ffeb3b"), clamp01((v - wave) * 3))
-        elif "camo" in key or "mudder" in key:
-            if n.fbm(u, v, 3, 3) > 0.52:
-                col = accent
-        elif "carbon" in key:
-            weave = ((x // 4) + (y // 4)) % 2
-            col = mix(main, accent, 0.35 if weave else 0.1)
-        elif "skull" in key:
-            d = math.sqrt((u - 0.5) ** 2 + (v - 0.45) ** 2)
-            eye = math.sqrt((abs(u - 0.5) - 0.08) ** 2 + (v - 0.42) ** 2) < 0.05
-            col = accent if d < 0.2 and not eye else main
-        elif "shark" in key:
-            col = accent if v > 0.6 and (u * 8 + v * 4) % 1 < 0.5 else main
-        elif "chrome" in key or "mirror" in key or "iridium" in key:
-            col = mix(main, accent, 0.5 + 0.5 * math.sin((u + v) * 6))
+        if in_rect(u, v, PLATE):
+            s, t = (u - PLATE[0]) / (PLATE[2] - PLATE[0]), (v - PLATE[1]) / (PLATE[3] - PLATE[1])
+            edge = min(s, 1 - s, t, 1 - t)
+            border = c3 if tier >= 5 else c1
+            return border if edge < 0.06 else (0.96, 0.96, 0.96, 1)
+        if in_rect(u, v, GRAPHICS):
+            s, t = (u - GRAPHICS[0]) / (GRAPHICS[2] - GRAPHICS[0]), (v - GRAPHICS[1]) / (GRAPHICS[3] - GRAPHICS[1])
+            col = livery_graphics(key, s, t, c1, c2, c3, n)
+        elif in_rect(u, v, PAINT) and tier >= 3:
+            s = (u - PAINT[0]) / (PAINT[2] - PAINT[0])
+            col = mix(c1, c2, stripe(s, 0.5, 0.06))
         else:
-            stripe = abs(u - 0.5) < 0.07 or abs(v - 0.3) < 0.04
-            col = accent if stripe else main
-        grain = (n.value(u, v, 32) - 0.5) * 0.06
-        return (clamp01(col[0] + grain), clamp01(col[1] + grain), clamp01(col[2] + grain), 1)
+            col = c1
+        return finish(col, tier, u, v, x, y, n, key == "apex_450")
     c.shade(f)
     return c
 
 
-def bike_livery(name, size, n):
-    main, accent = colours_for(name)
-    c = Canvas(size, size)
-    number = sum(map(ord, name)) % 90 + 10
+def plate_digits(cell_w, cell_h):
+    """Racing numbers 0-9 side by side: bold black figures on the plates' white."""
+    c = Canvas(cell_w * 10, cell_h, (0.96, 0.96, 0.96, 1))
+    w, h, r = cell_w * 0.62, cell_h * 0.74, cell_w * 0.1
+    # Seven strokes: top, upper right, lower right, bottom, lower left, upper left, middle.
+    strokes = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",
+               "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+    for i in range(10):
+        x0, y0 = i * cell_w + (cell_w - w) / 2, (cell_h - h) / 2
+        x1, y1, ym = x0 + w, y0 + h, y0 + h / 2
+        seg = {"a": (x0, y0, x1, y0), "b": (x1, y0, x1, ym), "c": (x1, ym, x1, y1), "d": (x0, y1, x1, y1),
+               "e": (x0, ym, x0, y1), "f": (x0, y0, x0, ym), "g": (x0, ym, x1, ym)}
+        shape = union(*[capsule(*seg[s], r) for s in strokes[str(i)]])
+        c.fill_shape(shape, (0.06, 0.06, 0.07, 1))
+    return c
 
-    def f(u, v, x, y):
-        col = main
-        if abs(v - 0.5) < 0.08 or (0.62 < v < 0.66):
-            col = accent
-        if 0.1 < u < 0.4 and 0.1 < v < 0.35:  # number plate
-            col = (0.95, 0.95, 0.95, 1)
-        shade = 1 - 0.15 * v
-        return (col[0] * shade, col[1] * shade, col[2] * shade, 1)
-    c.shade(f)
-    draw_digits(c, str(number), int(size * 0.14), int(size * 0.14), int(size * 0.16), (0.1, 0.1, 0.1, 1))
+
+# ---------------------------------------------------------------------------------------------
+# Icons: a picture of the item itself, painted with its own texture, on a tile whose frame shows
+# the tier (grey, bronze, silver, gold).
+
+TIER_FRAMES = ["5f6b73", "5f6b73", "a0673a", "a0673a", "b9c3cb", "f2b705", "f2b705"]
+
+
+def icon_tile(size, tier):
+    c = Canvas(size, size)
+    frame = hexc(TIER_FRAMES[min(tier, 6)])
+    c.fill_shape(rounded_rect(1, 1, size - 1, size - 1, size * 0.18), frame)
+    inner = rounded_rect(3, 3, size - 3, size - 3, size * 0.15)
+    for y in range(size):
+        for x in range(size):
+            d = inner(x + 0.5, y + 0.5)
+            if d < 1:
+                col = mix(hexc("3a4350"), hexc("161a20"), y / size)
+                c.blend(x, y, col, clamp01(0.5 - d / 2))
+    if tier >= 5:
+        for i, (sx, sy) in enumerate([(0.16, 0.16), (0.84, 0.16)][: tier - 4]):
+            c.fill_shape(star_shape(size * sx, size * sy, size * 0.07), frame)
+    return c
+
+
+def icon_shape(category, s):
+    if category == "Bikes":
+        return None
+    if category == "Helmets":
+        return union(circle(s * 0.47, s * 0.47, s * 0.3),
+                     polygon([(s * 0.55, s * 0.55), (s * 0.84, s * 0.6), (s * 0.78, s * 0.78), (s * 0.5, s * 0.76)]))
+    if category == "Gloves":
+        fingers = [capsule(s * (0.33 + 0.1 * i), s * 0.5, s * (0.31 + 0.11 * i), s * 0.2, s * 0.055) for i in range(4)]
+        return union(rounded_rect(s * 0.27, s * 0.45, s * 0.71, s * 0.82, s * 0.08),
+                     capsule(s * 0.3, s * 0.62, s * 0.15, s * 0.44, s * 0.065), *fingers)
+    if category == "Boots":
+        return polygon([(s * 0.32, s * 0.14), (s * 0.62, s * 0.14), (s * 0.62, s * 0.58), (s * 0.86, s * 0.68),
+                        (s * 0.86, s * 0.84), (s * 0.28, s * 0.84)])
+    if category == "Glasses":
+        return rounded_rect(s * 0.14, s * 0.34, s * 0.86, s * 0.66, s * 0.1)
+    return polygon([(s * 0.35, s * 0.18), (s * 0.65, s * 0.18), (s * 0.9, s * 0.38), (s * 0.8, s * 0.52),
+                    (s * 0.7, s * 0.46), (s * 0.7, s * 0.84), (s * 0.3, s * 0.84), (s * 0.3, s * 0.46),
+                    (s * 0.2, s * 0.52), (s * 0.1, s * 0.38)])
+
+
+def paint_shape(c, shape, texture, box, light=True):
+    """Fills `shape` with `texture` stretched over `box` (x0, y0, x1, y1), lit from the top left."""
+    x0, y0, x1, y1 = box
+    for y in range(c.h):
+        for x in range(c.w):
+            d = shape(x + 0.5, y + 0.5)
+            if d >= 1:
+                continue
+            tu = clamp01((x + 0.5 - x0) / (x1 - x0))
+            tv = clamp01((y + 0.5 - y0) / (y1 - y0))
+            col = texture.get(min(texture.w - 1, int(tu * texture.w)), min(texture.h - 1, int(tv * texture.h)))
+            if light:
+                inside = clamp01(-d / (c.w * 0.08))
+                col = scale(col, 0.7 + 0.3 * inside + 0.15 * (1 - tv))
+            c.blend(x, y, col, clamp01(0.5 - d / 2))
+
+
+def outline(c, shape, colour, width=1.2):
+    c.fill_shape(lambda x, y: abs(shape(x, y)) - width * 0.5, colour, 1.0)
+
+
+def bike_icon(c, livery, s):
+    """Side view: wheels, frame, and the livery's own plastics, graphics and plate."""
+    rubber, metal = hexc("141414"), hexc("9aa0a6")
+    for cx in (0.26, 0.76):
+        c.fill_shape(circle(s * cx, s * 0.68, s * 0.15), rubber)
+        c.fill_shape(circle(s * cx, s * 0.68, s * 0.1), hexc("2c2c2c"))
+        c.fill_shape(circle(s * cx, s * 0.68, s * 0.03), metal)
+    c.fill_shape(capsule(s * 0.76, s * 0.68, s * 0.66, s * 0.3, s * 0.025), hexc("d9a12e"))  # fork
+    c.fill_shape(capsule(s * 0.26, s * 0.68, s * 0.48, s * 0.58, s * 0.025), metal)          # swingarm
+    c.fill_shape(rounded_rect(s * 0.4, s * 0.5, s * 0.58, s * 0.64, s * 0.02), hexc("5a5f66"))  # engine
+    c.fill_shape(capsule(s * 0.58, s * 0.52, s * 0.22, s * 0.4, s * 0.03), hexc("b0b4b8"))   # exhaust
+    paint = lambda r: (r[0] * livery.w, r[1] * livery.h, r[2] * livery.w, r[3] * livery.h)
+    crop = lambda r: crop_canvas(livery, paint(r))
+    tank = polygon([(s * 0.46, s * 0.36), (s * 0.7, s * 0.3), (s * 0.72, s * 0.46), (s * 0.5, s * 0.5)])
+    paint_shape(c, tank, crop(GRAPHICS), (s * 0.46, s * 0.3, s * 0.72, s * 0.5))
+    rear = polygon([(s * 0.1, s * 0.36), (s * 0.48, s * 0.4), (s * 0.48, s * 0.5), (s * 0.3, s * 0.5)])
+    paint_shape(c, rear, crop(PAINT), (s * 0.1, s * 0.36, s * 0.48, s * 0.5))
+    front = polygon([(s * 0.66, s * 0.5), (s * 0.92, s * 0.53), (s * 0.9, s * 0.56), (s * 0.68, s * 0.55)])
+    paint_shape(c, front, crop(PAINT), (s * 0.66, s * 0.5, s * 0.92, s * 0.56))
+    plate = rounded_rect(s * 0.26, s * 0.4, s * 0.4, s * 0.5, s * 0.015)
+    paint_shape(c, plate, crop(PLATE), (s * 0.26, s * 0.4, s * 0.4, s * 0.5), False)
+    c.fill_shape(rounded_rect(s * 0.36, s * 0.3, s * 0.56, s * 0.35, s * 0.02), hexc("111111"))  # seat
+    c.fill_shape(capsule(s * 0.62, s * 0.24, s * 0.74, s * 0.26, s * 0.018), hexc("222222"))  # bar
+
+
+def crop_canvas(src, box):
+    x0, y0, x1, y1 = (int(round(b)) for b in box)
+    out = Canvas(max(1, x1 - x0), max(1, y1 - y0))
+    for y in range(out.h):
+        for x in range(out.w):
+            out.set(x, y, src.get(min(src.w - 1, x0 + x), min(src.h - 1, y0 + y)))
+    return out
+
+
+def item_icon(category, name, tier, texture, size):
+    c = icon_tile(size, tier)
+    s = size
+    if category == "Bikes":
+        bike_icon(c, texture, s)
+        return c
+    shape = icon_shape(category, s)
+    c.fill_shape(lambda x, y: shape(x - 1.5, y - 2), (0, 0, 0, 0.45), 2.0)  # drop shadow
+    if category == "Helmets":
+        # The front half of the shell's picture (sides to front to sides), chin at the bottom.
+        half = crop_canvas(texture, (0, 0, texture.w / 2, texture.h))
+        flipped = Canvas(half.w, half.h)
+        for y in range(half.h):
+            for x in range(half.w):
+                flipped.set(x, y, half.get(x, half.h - 1 - y))
+        paint_shape(c, shape, flipped, (s * 0.17, s * 0.17, s * 0.86, s * 0.8))
+        visor = polygon([(s * 0.52, s * 0.42), (s * 0.82, s * 0.5), (s * 0.8, s * 0.58), (s * 0.5, s * 0.56)])
+        c.fill_shape(visor, (0.08, 0.09, 0.1, 0.9))
+    else:
+        paint_shape(c, shape, texture, (s * 0.1, s * 0.14, s * 0.9, s * 0.86))
+    outline(c, shape, (0, 0, 0, 0.7))
     return c
 
 
@@ -568,50 +998,6 @@ def polygon(points):
 
 def union(*fs):
     return lambda x, y: min(f(x, y) for f in fs)
-
-
-def icon_tile(size, main, accent):
-    c = Canvas(size, size)
-    c.fill_shape(rounded_rect(1, 1, size - 1, size - 1, size * 0.18), mix(accent, (0.1, 0.1, 0.12, 1), 0.75))
-    c.fill_shape(rounded_rect(3, 3, size - 3, size - 3, size * 0.15), mix(main, (1, 1, 1, 1), 0.15))
-    return c
-
-
-def category_shape(category, s):
-    if category == "Bikes":
-        return union(circle(s * 0.27, s * 0.68, s * 0.14), circle(s * 0.75, s * 0.68, s * 0.14),
-                     capsule(s * 0.27, s * 0.68, s * 0.5, s * 0.45, s * 0.05),
-                     capsule(s * 0.5, s * 0.45, s * 0.75, s * 0.68, s * 0.05),
-                     capsule(s * 0.38, s * 0.4, s * 0.64, s * 0.4, s * 0.07),
-                     capsule(s * 0.64, s * 0.4, s * 0.72, s * 0.28, s * 0.04))
-    if category == "Helmets":
-        return union(polygon([(s * 0.22, s * 0.7), (s * 0.25, s * 0.38), (s * 0.45, s * 0.22), (s * 0.7, s * 0.25),
-                              (s * 0.8, s * 0.45), (s * 0.78, s * 0.7)]),
-                     capsule(s * 0.62, s * 0.58, s * 0.85, s * 0.62, s * 0.05))
-    if category == "Gloves":
-        fingers = [capsule(s * (0.32 + 0.1 * i), s * 0.5, s * (0.3 + 0.11 * i), s * 0.22, s * 0.05) for i in range(4)]
-        return union(rounded_rect(s * 0.27, s * 0.45, s * 0.7, s * 0.8, s * 0.08),
-                     capsule(s * 0.28, s * 0.6, s * 0.16, s * 0.45, s * 0.06), *fingers)
-    if category == "Boots":
-        return polygon([(s * 0.35, s * 0.18), (s * 0.6, s * 0.18), (s * 0.6, s * 0.6), (s * 0.85, s * 0.7),
-                        (s * 0.85, s * 0.82), (s * 0.3, s * 0.82)])
-    if category == "Glasses":
-        return union(rounded_rect(s * 0.18, s * 0.38, s * 0.47, s * 0.62, s * 0.08),
-                     rounded_rect(s * 0.53, s * 0.38, s * 0.82, s * 0.62, s * 0.08),
-                     capsule(s * 0.1, s * 0.5, s * 0.9, s * 0.5, s * 0.03))
-    # Clothes: a jersey.
-    return polygon([(s * 0.35, s * 0.2), (s * 0.65, s * 0.2), (s * 0.88, s * 0.38), (s * 0.78, s * 0.5),
-                    (s * 0.7, s * 0.45), (s * 0.7, s * 0.82), (s * 0.3, s * 0.82), (s * 0.3, s * 0.45),
-                    (s * 0.22, s * 0.5), (s * 0.12, s * 0.38)])
-
-
-def item_icon(category, name, size):
-    main, accent = colours_for(name)
-    c = icon_tile(size, main, accent)
-    c.fill_shape(category_shape(category, size), (0.08, 0.08, 0.1, 0.35), 1.5)
-    shape = category_shape(category, size)
-    c.fill_shape(lambda x, y: shape(x + 1, y + 1), accent)
-    return c
 
 
 THEMES = {
@@ -740,7 +1126,8 @@ def ui_panel(size, radius, fill, border=None):
 
 
 def catalogue_items(data_path):
-    """(category folder, item name) pairs and track / trophy picture names from the catalogue."""
+    """(category folder, item name, tier) triples and track / trophy picture names from the catalogue.
+    An item's tier is its place in its category by star minimum (0 for the cheapest)."""
     items, tracks, trophies = [], set(), set()
     try:
         with open(data_path) as f:
@@ -752,7 +1139,7 @@ def catalogue_items(data_path):
         if isinstance(node, dict):
             icon = node.get("pathIcon")
             if isinstance(icon, str) and "/" in icon and isinstance(node.get("pathItem"), str):
-                items.append((icon.split("/")[0], node["pathItem"]))
+                items.append((icon.split("/")[0], node["pathItem"], node.get("stars", 0)))
             for key in ("trackIconPath", "trackSpritePath"):
                 if isinstance(node.get(key), str):
                     tracks.add(node[key].split("/")[-1])
@@ -767,12 +1154,16 @@ def catalogue_items(data_path):
         walk(json.loads(text))
     except ValueError:
         pass
-    return sorted(set(items)), sorted(tracks), sorted(trophies)
+    ranked = []
+    for category, name, stars in sorted(set(items)):
+        tier = sorted({s for c, _, s in items if c == category}).index(stars)
+        ranked.append((category, name, min(tier, 6)))
+    return ranked, sorted(tracks), sorted(trophies)
 
 
-DEFAULT_ITEMS = [("Bikes", "bike_red_comet"), ("Clothes", "suit_starter_suit"), ("Helmets", "helmet_starter_helmet"),
-                 ("Gloves", "glove_starter_gloves"), ("Boots", "boots_starter_boots"),
-                 ("Glasses", "goggles_starter_goggles")]
+DEFAULT_ITEMS = [("Bikes", "bike_rookie_125", 0), ("Clothes", "suit_starter_suit", 0),
+                 ("Helmets", "helmet_starter_helmet", 0), ("Gloves", "glove_starter_gloves", 0),
+                 ("Boots", "boots_starter_boots", 0), ("Glasses", "goggles_starter_goggles", 0)]
 
 
 def main():
@@ -819,13 +1210,15 @@ def main():
     items, tracks, trophies = catalogue_items(args.catalogue)
     if not items:
         items = DEFAULT_ITEMS
-    for category, name in items:
+    for category, name, tier in items:
         n = make_noise(sum(map(ord, name)))
         if category == "Bikes":
-            save(bike_livery(name, 128, n), category + "/" + name)
+            texture = bike_livery(name, tier, 128, n)
         else:
-            save(pattern_texture(name, 128 if category in ("Clothes", "Helmets") else 64, n), category + "/" + name)
-        save(item_icon(category, name, 64), category + "/Icons/" + name)
+            texture = gear_texture(category, name, tier, n)
+        save(texture, category + "/" + name)
+        save(item_icon(category, name, tier, texture, 64), category + "/Icons/" + name)
+    save(plate_digits(24, 40), "Bikes/numbers")
     save(suit_bump(128, make_noise(41)), "Clothes/Bump")
     for i, name in enumerate(tracks):
         save(track_picture(name, 64, 64, 100 + i), "Tracks/Icons/" + name)

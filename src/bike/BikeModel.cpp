@@ -231,13 +231,64 @@ void EngineAndExhaust(Builder& b) {
         b.Box(kParts, {x * 0.72f, 0.86f, 0.38f}, {0.03f, 0.22f, 0.2f}, Pitch(-12), kFrame);
 }
 
+// Side plates (one each side, mirrored in x) and the front plate on the fork: centre, size and
+// tilt, shared by the plates and the numbers on them.
+constexpr Vector3 kSidePlateCentre{0.135f, 0.9f, -0.5f};
+constexpr Vector3 kSidePlateSize{0.02f, 0.2f, 0.32f};
+constexpr float kSidePlatePitch = -8;
+constexpr Vector3 kFrontPlateOffset{0, 0.12f, 0.1f};  // from the lower fork clamp
+constexpr Vector3 kFrontPlateSize{0.26f, 0.22f, 0.015f};
+constexpr float kFrontPlateTilt = -8;  // beyond the rake
+
+/// The figures of `number` on a plate face: `across` runs along the reading direction, `up` up the
+/// figures, `out` away from the face; the picture holds the ten figures side by side.
+void PlateFigures(Builder& b, int number, const Vector3& centre, const Vector3& across, const Vector3& up,
+                  const Vector3& out, float height) {
+    const std::string text = std::to_string(number);
+    const float width = height * 0.6f, step = width * 1.02f;
+    float start = -step * float(text.size() - 1) * 0.5f;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const float u0 = float(text[i] - '0') / 10, u1 = u0 + 0.1f;
+        Vector3 mid = centre + across * (start + step * float(i));
+        Vector3 a = mid - across * (width * 0.5f) - up * (height * 0.5f);
+        Vector3 dx = across * width, dy = up * height;
+        uint32_t v0 = b.Vertex(a, out, {u0, 0}, kWhite), v1 = b.Vertex(a + dx, out, {u1, 0}, kWhite);
+        uint32_t v2 = b.Vertex(a + dx + dy, out, {u1, 1}, kWhite), v3 = b.Vertex(a + dy, out, {u0, 1}, kWhite);
+        b.Quad(0, v0, v1, v2, v3, out);
+    }
+}
+
+// Both side plates' numbers, read from outside: front to back on the right, back to front on the
+// left.
+std::shared_ptr<Mesh> BuildSideNumbers(int number) {
+    Builder b("BikeSideNumbers", 1);
+    const Quaternion rot = Pitch(kSidePlatePitch);
+    for (float side : {-1.0f, 1.0f}) {
+        Vector3 centre(kSidePlateCentre.x * side, kSidePlateCentre.y, kSidePlateCentre.z);
+        Vector3 out = rot * Vector3(side, 0, 0);
+        centre += out * (kSidePlateSize.x * 0.5f + 0.002f);
+        PlateFigures(b, number, centre, rot * Vector3(0, 0, side), rot * Vec3::up, out, kSidePlateSize.y * 0.62f);
+    }
+    return b.Finish();
+}
+
+Vector3 LowClamp(float axleDrop) { return Vector3(0, -axleDrop, 0) + ForkAxis() * 0.62f; }
+std::shared_ptr<Mesh> BuildFrontNumber(int number, float axleDrop) {
+    Builder b("BikeFrontNumber", 1);
+    const Quaternion rot = Pitch(-kRakeDegrees + kFrontPlateTilt);
+    Vector3 out = rot * Vec3::forward;
+    Vector3 centre = LowClamp(axleDrop) + kFrontPlateOffset + out * (kFrontPlateSize.z * 0.5f + 0.002f);
+    PlateFigures(b, number, centre, rot * -Vec3::right, rot * Vec3::up, out, kFrontPlateSize.y * 0.6f);
+    return b.Finish();
+}
+
 void Plastics(Builder& b) {
     b.Blob(kLivery, {0, 1.08f, 0.22f}, {0.14f, 0.1f, 0.24f}, 6, 10, kWhite, kStripes);  // tank
     for (float x : {-0.15f, 0.15f}) {
         b.Box(kLivery, {x, 0.98f, 0.32f}, {0.02f, 0.24f, 0.3f},
               Pitch(-18) * Quat::AngleAxis(x * 40, Vec3::up), kWhite, kStripes);  // radiator shrouds
-        b.Box(kLivery, {x * 0.9f, 0.9f, -0.5f}, {0.02f, 0.2f, 0.32f}, Pitch(-8), kWhite,
-              kPlate);  // side plates
+        b.Box(kLivery, {x * 0.9f, kSidePlateCentre.y, kSidePlateCentre.z}, kSidePlateSize,
+              Pitch(kSidePlatePitch), kWhite, kPlate);  // side plates
     }
     b.Box(kParts, {0, 1.12f, -0.33f}, {0.22f, 0.07f, 0.7f}, Pitch(4), kSeat);             // seat
     b.Box(kLivery, {0, 1.04f, -0.82f}, {0.2f, 0.03f, 0.55f}, Pitch(12), kWhite, kPaint);  // rear fender
@@ -256,7 +307,7 @@ std::shared_ptr<Mesh> BuildBody() {
 std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
     Builder b("BikeForkUpper", 2);
     const Vector3 axle(0, -axleDrop, 0), axis = ForkAxis();
-    const Vector3 lowClamp = axle + axis * 0.62f, topClamp = axle + axis * 0.82f;
+    const Vector3 lowClamp = LowClamp(axleDrop), topClamp = axle + axis * 0.82f;
     for (float x : {-0.09f, 0.09f})
         b.Tube(kParts, lowClamp + Vector3(x, -0.18f, 0.05f) - axis * 0.0f, topClamp + Vector3(x, 0, 0),
                0.032f, 0.032f, 8, kGold);
@@ -272,8 +323,8 @@ std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
                0.02f, 6, kRubber);
     // Front fender high on the lower clamp, and the number plate in front of the forks.
     b.Box(kLivery, lowClamp + Vector3(0, -0.2f, 0.12f), {0.15f, 0.015f, 0.55f}, Pitch(8), kWhite, kPaint);
-    b.Box(kLivery, lowClamp + Vector3(0, 0.12f, 0.1f), {0.26f, 0.22f, 0.015f}, Pitch(-kRakeDegrees - 8),
-          kWhite, kPlate);
+    b.Box(kLivery, lowClamp + kFrontPlateOffset, kFrontPlateSize, Pitch(-kRakeDegrees + kFrontPlateTilt), kWhite,
+          kPlate);
     return b.Finish();
 }
 
@@ -425,7 +476,38 @@ void BikeModel::Awake() {
     forkLower->SetLocalPosition({0, -axleDrop, 0});
     partsAsset_ = Asset<Material>(partsMaterial);
     liveryAsset_ = Asset<Material>(liveryMaterial);
+    numbersAsset_ = Asset<Material>(numbersMaterial);
+    axleDrop_ = axleDrop;
+    if (plateNumber >= 0) SetPlateNumber(plateNumber);
     FollowRearWheel();
+}
+
+void BikeModel::ShowNumber(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh) {
+    Transform* part = ExistingPart(parent, name);
+    if (!part) {
+        GameObject* go = GameObject::Create(name);
+        go->layer = gameObject()->layer;
+        go->transform()->SetParent(parent, false);
+        go->AddComponent<MeshFilter>();
+        go->AddComponent<MeshRenderer>()->SetMaterial(numbersMaterial);
+        part = go->transform();
+        parts_.emplace_back(part);
+    }
+    part->GetComponent<MeshFilter>()->mesh = std::move(mesh);
+    part->gameObject()->SetActive(plateNumber >= 0);
+}
+
+void BikeModel::SetPlateNumber(int number) {
+    plateNumber = number > 999 ? number % 1000 : number;
+    Transform* fork = frontFork.get();
+    if (!fork) return;
+    const int shown = std::max(plateNumber, 0);
+    ShowNumber(transform(), "SideNumbers", Shared(Key("sideNumbers", float(shown)), [&] {
+                   return BuildSideNumbers(shown);
+               }));
+    ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&] {
+                   return BuildFrontNumber(shown, axleDrop_);
+               }));
 }
 
 void BikeModel::LateUpdate() {
@@ -436,9 +518,15 @@ void BikeModel::LateUpdate() {
 
 void BikeModel::MatchPartsShader() {
     // Quality levels re-shade the gear materials only; the bike's other parts follow its paint.
+    // The paint is what the body wears: a computer rider's own copy or the shared livery.
     Material* parts = partsAsset_.get();
     Material* livery = liveryAsset_.get();
-    if (parts && livery && parts->shader != livery->shader) parts->shader = livery->shader;
+    if (Transform* body = parts_.empty() ? nullptr : parts_.front().get())
+        if (auto* r = body->GetComponent<MeshRenderer>(); r && r->materials.size() > 1 && r->materials[1].get())
+            livery = r->materials[1].get();
+    if (!livery) return;
+    for (Material* m : {parts, numbersAsset_.get()})
+        if (m && m->shader != livery->shader) m->shader = livery->shader;
 }
 
 void BikeModel::FollowFrontWheel() {

@@ -21,11 +21,16 @@ public:
     Ref<Transform> rearWheel;
     std::string liveryMaterial = "Bikes/Bike";  // painted plastics, re-textured by equipped bikes
     std::string partsMaterial = "BikeParts";    // frame, tyres, metal; coloured per vertex
+    std::string numbersMaterial = "Bikes/Numbers";  // the racing number's figures
+    int plateNumber = -1;                       // racing number on the plates; below 0: none
     float wheelRadius = 0.36f;                  // metres, matching the wheel colliders
     Vector3 swingarmPivot{0, 0.55f, -0.12f};    // in the container, metres
 
     void Awake() override;
     void LateUpdate() override;
+
+    /// Shows `number` (0 to 999) on the side plates and the front plate; below 0 clears them.
+    void SetPlateNumber(int number);
 
     /// Triangles of the bike's own meshes (the per-bike render budget; the rider is apart).
     int TriangleCount() const;
@@ -36,6 +41,8 @@ public:
                           field("rearWheel", &BikeModel::rearWheel),
                           field("liveryMaterial", &BikeModel::liveryMaterial),
                           field("partsMaterial", &BikeModel::partsMaterial),
+                          field("numbersMaterial", &BikeModel::numbersMaterial),
+                          field("plateNumber", &BikeModel::plateNumber),
                           field("wheelRadius", &BikeModel::wheelRadius),
                           field("swingarmPivot", &BikeModel::swingarmPivot)};
     }
@@ -45,10 +52,12 @@ private:
     Ref<Transform> swingarm;   // swings to the rear axle
     Ref<Transform> shock;      // stretches from the frame to the swingarm
     std::vector<Ref<Transform>> parts_;
-    Asset<Material> partsAsset_, liveryAsset_;
+    Asset<Material> partsAsset_, liveryAsset_, numbersAsset_;
+    float axleDrop_ = 0;
 
     Transform* AddPart(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, bool livery);
     Transform* ExistingPart(Transform* parent, const std::string& name) const;
+    void ShowNumber(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh);
     void FollowFrontWheel();
     void FollowRearWheel();
     void MatchPartsShader();

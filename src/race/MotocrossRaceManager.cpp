@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bike/BikeModel.h"
 #include "bike/MotocrossController.h"
 #include "cameras/FollowOffset.h"
 #include "platform/Engine.h"
@@ -164,6 +165,7 @@ void MotocrossRaceManager::ConfigureBike(MotocrossUserInfo* rider) {
         bike->maxSpeed = track->maxSpeed;
         bike->maxTorque = rider->riderId == 0 ? track->torquePlayer : track->torqueOpponent;
     }
+    if (auto* model = go->GetComponentInChildren<BikeModel>(true)) model->SetPlateNumber(rider->userNumber);
     // The skid-mark renderer goes to the bike's wheel-skid emitter once the effects work adds it.
     if (auto* route = go->GetComponent<MotocrossWaypoint>()) {
         route->startWaypoint = startWaypoint.get();

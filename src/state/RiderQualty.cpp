@@ -3,6 +3,16 @@
 #include "platform/Log.h"
 #include "state/QualityResources.h"
 
+std::span<const RiderQualty::Slot> RiderQualty::Slots() {
+    using T = RiderQualty;
+    static const Slot slots[] = {
+        {"Clothes/", &T::clothe, &T::matClothe}, {"Helmets/", &T::helmet, &T::matHelmet},
+        {"Gloves/", &T::glove, &T::matGlove},    {"Bikes/", &T::bike, &T::matBike},
+        {"Boots/", &T::boots, &T::matBoots},     {"Glasses/", &T::glasses, &T::matGlasses},
+    };
+    return slots;
+}
+
 void RiderQualty::LoadingClothe(const std::string& shader) {
     LoadGear("Clothes/", matClothe, clothe, shader, true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -21,6 +22,18 @@ public:
     void LoadingBike(const std::string& shader);
     void LoadingBoots(const std::string& shader);
     void LoadingGlasses(const std::string& shader);
+
+    /// One gear category: its resource folder, the field naming its texture and the field naming its
+    /// shared material.
+    struct Slot {
+        const char* folder;
+        std::string RiderQualty::*texture;
+        std::string RiderQualty::*material;
+    };
+    /// The six categories in loading order: suit, helmet, gloves, bike, boots, goggles.
+    static std::span<const Slot> Slots();
+    /// "Clothes/Clothe" and the like: the shared material of a category.
+    std::string MaterialPath(const Slot& slot) const { return slot.folder + this->*slot.material; }
 
     /// Only the six texture names are stored; the material names are fixed.
     static constexpr auto fields() {

@@ -6,6 +6,7 @@
 #include "helpers/TestWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -136,9 +137,12 @@ TEST_F(BikeModelTest, PartsFollowTheShaderTheQualityLevelGivesThePaint) {
     GameObject* bike = Spawn();
     auto* body = Part(bike, "BikeContainer/Body")->GetComponent<MeshRenderer>();
     ASSERT_EQ(body->materials.size(), 2u);
+    auto shared = Resources::Load<Material>("Bikes/Bike");
+    ASSERT_NE(shared, nullptr);
     for (const char* shader : {"VertexLit", "Unlit", "Lit"}) {
-        body->materials[1]->shader = shader;  // as a quality level re-shades the gear materials
+        shared->shader = shader;  // as a quality level re-shades the gear materials
         Frames(1);
+        EXPECT_EQ(body->materials[1]->shader, shader) << "the rider's own paint follows the shared one";
         EXPECT_EQ(body->materials[0]->shader, shader);
     }
 }
