@@ -2,28 +2,29 @@
 
 #include <algorithm>
 
+#include "frontend/LoadingManager.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneManager.h"
+#include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "race/HeadlessRace.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "state/DataResources.h"
-#include "state/QualityManager.h"
 #include "state/StaticData.h"
 
 namespace {
 const bool registered = RegisterComponent<QuickRaceFlow>("QuickRaceFlow");
 
-// A plain start (no --scene) goes racing.
+// `--race SCENE` goes racing at once; a plain start stays on the home screen.
 const bool startHook = [] {
     App::AddStartListener([](const AppOptions& o) {
-        if (o.Has("--scene") || QuickRaceFlow::instance) return;
+        if (o.Has("--scene") || !o.Has("--race") || QuickRaceFlow::instance) return;
         GameObject* go = GameObject::Create("QuickRaceFlow");
         go->SetActive(false);  // settings first, then Awake
         auto* flow = go->AddComponent<QuickRaceFlow>();
@@ -39,29 +40,24 @@ bool IsOpen(const TrackModel& t) {
     const auto& open = StaticData::CareerProgress();
     return std::find(open.begin(), open.end(), t.id) != open.end();
 }
+
+void Load(const std::string& scene, bool useInfo, bool ad) {
+    if (LoadingManager* loader = LoadingManager::Instance()) loader->LoadScene(scene, useInfo, ad, false);
+}
 }  // namespace
 
-void QuickRaceFlow::Awake() {
-    if (instance && instance.get() != this) {
-        ::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
-    // As the loading screen will: every new scene gets the stored graphics quality.
-    sceneListener_ = SceneManager::AddSceneLoadedListener([](const Scene&) {
-        if (QualityManager* q = QualityManager::Instance()) q->ForceUpdateQuality(StaticData::Quality());
-    });
+QuickRaceFlow* QuickRaceFlow::Instance() {
+    if (!instance && Engine::Current()) GameObject::Create("QuickRaceFlow")->AddComponent<QuickRaceFlow>();
+    return instance.get();
 }
 
-void QuickRaceFlow::OnDestroy() {
-    if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
+void QuickRaceFlow::Awake() {
+    if (!ClaimSingleton(instance, this)) return;
+    DontDestroyOnLoad(gameObject());
 }
 
 void QuickRaceFlow::Start() {
-    if (instance.get() != this) return;
-    nextIndex = std::max(0, NextOpenCareerTrack(0));
-    BeginNextRace();
+    if (instance.get() == this && !fixedScene.empty()) BeginFixedRace();
 }
 
 int QuickRaceFlow::NextOpenCareerTrack(int from) {
@@ -92,7 +88,6 @@ bool QuickRaceFlow::SetUpRace(int careerIndex) {
     StaticData::SetOpponents(int(track.opponents.size()));
     StaticData::SetLap(track.lap);
     StaticData::SetDifficulty(2);
-    SceneManager::LoadScene(track.trackScene);
     return true;
 }
 
@@ -115,18 +110,13 @@ void QuickRaceFlow::BeginFixedRace() {
         Log("quick race: scene '" + fixedScene + "' cannot be raced");
         return;
     }
-    if (index < 0) SceneManager::LoadScene(fixedScene);  // a scene no career track names
     ApplyOverrides();
     currentIndex_ = index;
+    armed_ = true;
+    Load(fixedScene, false, false);
 }
 
-void QuickRaceFlow::BeginNextRace() {
-    finishedAt_ = -1;
-    stored_ = false;
-    if (!fixedScene.empty()) {
-        BeginFixedRace();
-        return;
-    }
+void QuickRaceFlow::StartNextCareerRace() {
     int index = NextOpenCareerTrack(nextIndex);
     if (index < 0 || !SetUpRace(index)) {
         Log("quick race: no open career track has a scene");
@@ -135,6 +125,11 @@ void QuickRaceFlow::BeginNextRace() {
     currentIndex_ = index;
     nextIndex = index + 1;
     ApplyOverrides();
+    armed_ = true;
+    // As the track preview: the ad before a race comes at most once every 180 s.
+    bool ad = LoadingManager::timerAd > 180;
+    if (ad) LoadingManager::timerAd = 0;
+    Load(StaticData::Instance()->track->trackScene, true, ad);
 }
 
 bool QuickRaceFlow::PlayerFinished() const {
@@ -143,12 +138,31 @@ bool QuickRaceFlow::PlayerFinished() const {
     return false;
 }
 
+void QuickRaceFlow::AfterFinish() {
+    watched_ = nullptr;
+    if (!fixedScene.empty()) {
+        BeginFixedRace();
+        return;
+    }
+    Load("ResultMenu", true, true);  // the results home row; the loader falls back to the menu
+}
+
 void QuickRaceFlow::Update() {
     MotocrossRaceManager* race = MotocrossRaceManager::instance.get();
-    if (!race) return;
+    if (race && armed_ && race != watched_.get()) {  // the race this flow asked for has arrived
+        watched_ = race;
+        armed_ = false;
+        finishedAt_ = -1;
+        stored_ = false;
+    }
+    if (!race || race != watched_.get()) return;
     if (Input::GetKeyDown(Key::R)) {  // restart the same track
-        nextIndex = std::max(0, currentIndex_);
-        BeginNextRace();
+        if (!fixedScene.empty()) {
+            BeginFixedRace();
+        } else {
+            nextIndex = std::max(0, currentIndex_);
+            StartNextCareerRace();
+        }
         return;
     }
     if (finishedAt_ < 0) {
@@ -163,5 +177,5 @@ void QuickRaceFlow::Update() {
         if (FromJsonText(PlayerPrefs::GetString(RiderPositions::kPrefKey), positions))
             Log("final order:\n" + FormatRaceTable(positions));
     }
-    if (Time::time() - finishedAt_ >= resultSeconds) BeginNextRace();
+    if (Time::time() - finishedAt_ >= resultSeconds) AfterFinish();
 }

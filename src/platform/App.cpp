@@ -30,11 +30,13 @@ struct AppState {
         {"--seed", true, "seed of the random generator, for reproducible runs"},
         {"--data-dir", true, "folder of the player's data (default: $XDG_DATA_HOME/motocross)"},
         {"--assets", true, "content folder (default: the assets folder of the game)"},
+        {"--dev", false, "development shortcuts (Space reloads the first scene)"},
         {"--help", false, "show this text"},
     };
     std::function<int(const AppOptions&)> windowed;
     std::vector<std::function<void(const AppOptions&)>> startListeners;
     bool quit = false;
+    bool dev = false;
     int exitCode = 0;
 };
 AppState& S() {
@@ -119,6 +121,7 @@ std::optional<AppOptions> App::Parse(int argc, char** argv) {
 void App::ApplyCommonOptions(const AppOptions& o) {
     if (o.Has("--data-dir")) Files::SetDataDir(o.Get("--data-dir"));
     if (o.Has("--assets")) Resources::SetRoot(o.Get("--assets"));
+    S().dev = o.dev();
     PlayerPrefs::Reload();
     LogSettings::SetFile(Files::DataPath("motocross.log"));
     Log("content folder: " + Resources::Root());
@@ -152,6 +155,8 @@ void App::Quit(int code) {
     S().quit = true;
     S().exitCode = code;
 }
+bool App::devMode() { return S().dev; }
+void App::SetDevMode(bool on) { S().dev = on; }
 bool App::quitRequested() { return S().quit; }
 int App::exitCode() { return S().exitCode; }
 

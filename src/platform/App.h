@@ -14,6 +14,7 @@ struct AppOptions {
     std::string Get(const std::string& name, const std::string& def = "") const;
     double GetNumber(const std::string& name, double def) const;
     bool headless() const { return Has("--headless"); }
+    bool dev() const { return Has("--dev"); }
 };
 
 struct AppCommand {
@@ -43,6 +44,9 @@ struct App {
     static void AddStartListener(std::function<void(const AppOptions&)> listener);
     /// Runs the installed windowed runner; 2 with a log line when the build has none.
     static int RunWindowed(const AppOptions& options);
+    /// `--dev` was given: development shortcuts are on (set by ApplyCommonOptions).
+    static bool devMode();
+    static void SetDevMode(bool on);
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();

@@ -137,6 +137,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
+    return LoadSceneAsync(SceneNameAt(index));
+}
+
 Scene SceneManager::GetActiveScene() {
     SceneSystem* s = System();
     return s ? s->active : Scene{};

@@ -32,6 +32,7 @@ struct SceneManager {
     static void LoadScene(const std::string& name);
     static void LoadScene(int index);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
     static Scene GetActiveScene();
 
     /// Called after each load, with the new scene.

@@ -7,6 +7,7 @@ struct State {
     int width = 1920, height = 1080;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     bool keyboardVisible = false;
+    bool keyboardAvailable = true;  // the window backend knows
 };
 State& S() {
     static State s;
@@ -26,4 +27,8 @@ void Screen::SetOrientation(ScreenOrientation o) { S().orientation = o; }
 void Screen::Reset() { S() = State{}; }
 
 bool TouchScreenKeyboard::visible() { return S().keyboardVisible; }
-void TouchScreenKeyboard::SetVisible(bool on) { S().keyboardVisible = on; }
+void TouchScreenKeyboard::SetVisible(bool on) { S().keyboardVisible = on && S().keyboardAvailable; }
+void TouchScreenKeyboard::SetAvailable(bool on) {
+    S().keyboardAvailable = on;
+    if (!on) S().keyboardVisible = false;
+}

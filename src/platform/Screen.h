@@ -37,4 +37,6 @@ struct Screen {
 struct TouchScreenKeyboard {
     static bool visible();
     static void SetVisible(bool on);
+    /// Whether the system has one at all (the desktop has none: fields then never see it shown).
+    static void SetAvailable(bool on);
 };

@@ -43,6 +43,7 @@ QualityManager* QualityManager::Instance() {
 
 void QualityManager::Awake() {
     if (!ClaimSingleton(instance, this)) return;
+    startingGear_ = riderQuality;
     Load();
     DontDestroyOnLoad(gameObject());
 }
@@ -171,6 +172,11 @@ void QualityManager::Load() {
         if (text) Files::TryWriteAllText(CorruptSuitPath(), *text);
         Save();
     }
+}
+
+void QualityManager::ResetGear() {
+    riderQuality = startingGear_;
+    Save();
 }
 
 void QualityManager::Save() { Files::TryWriteAllText(SuitPath(), ToJsonText(riderQuality)); }

@@ -45,6 +45,8 @@ public:
 
     void Load();
     void Save();
+    /// Back to the gear a new player wears (the values the manager started with), saved.
+    void ResetGear();
     void LoadingResources(const std::string& shader);
     void UpdateStuff(const QualityGame& qualityGame, const StuffQuality& stuffQuality);
 
@@ -71,5 +73,6 @@ private:
     int ClampedIndex(int index);
 
     int appliedIndex = -1;  // the level whose shaders and scene settings are in place
+    RiderQualty startingGear_;
     bool templateTried = false;
 };

@@ -66,6 +66,7 @@ std::string StaticData::CorruptProfilePath() { return Files::DataPath("Inventory
 void StaticData::LoadInventory() {
     const std::string path = ProfilePath();
     std::optional<std::string> text;
+    profileFound = false;
     try {
         if (Files::Exists(path)) {
             text = Files::ReadAllText(path);
@@ -73,6 +74,7 @@ void StaticData::LoadInventory() {
             std::string error;
             if (!FromJsonText(*text, loaded, &error)) throw std::runtime_error(path + ": " + error);
             itemContainer = std::move(loaded);
+            profileFound = true;
         } else {
             SaveInventory();
         }

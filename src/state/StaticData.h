@@ -30,6 +30,9 @@ public:
     std::shared_ptr<Sprite> trackSprite;  // picture of the chosen track
     TrackModel* track = nullptr;          // points into DataResources; null until the player picks one
     ModelContainer itemContainer;         // the profile in memory
+    /// Whether the last LoadInventory found a readable profile (a missing one is written at once,
+    /// so the file's existence says nothing after start-up).
+    bool profileFound = false;
 
     /// Boost level: boost input times remaining fuel, written every frame by the boost control.
     static inline float dValue = 0;

@@ -13,13 +13,24 @@
 class QuickRaceFlowTest : public WorldTest {
 protected:
     ~QuickRaceFlowTest() override { Resources::Clear(); }
+    /// Frames until the loader has brought `scene` in.
+    bool RunUntilScene(const std::string& scene) {
+        for (int i = 0; i < 1200 && SceneManager::GetActiveScene().name != scene; ++i) engine.Frame(1.0f / 60);
+        return SceneManager::GetActiveScene().name == scene;
+    }
 };
 
-TEST_F(QuickRaceFlowTest, APlainStartSetsUpTheFirstOpenCareerTrackAndLoadsItsScene) {
+TEST_F(QuickRaceFlowTest, APlainStartStaysOnTheHomeScreen) {
     AppOptions plain;
     ASSERT_TRUE(App::LoadStartScene(plain));
-    ASSERT_TRUE(QuickRaceFlow::instance);
-    engine.Frame(1.0f / 60);  // Start picks the track; the load happens at the end of the frame
+    Frames(120);
+    EXPECT_FALSE(QuickRaceFlow::instance);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");
+}
+
+TEST_F(QuickRaceFlowTest, TheNextCareerRaceIsTheFirstOpenTrackSetUpAsThePreviewWould) {
+    SceneManager::LoadSceneNow("Start");
+    QuickRaceFlow::Instance()->StartNextCareerRace();
     StaticData* state = StaticData::Instance();
     ASSERT_NE(state->track, nullptr);
     const TrackModel& first = DataResources::Instance()->freeRideTracks[0];
@@ -28,7 +39,7 @@ TEST_F(QuickRaceFlowTest, APlainStartSetsUpTheFirstOpenCareerTrackAndLoadsItsSce
     EXPECT_EQ(state->nextTrack, first.nextId);
     EXPECT_EQ(StaticData::Opponents(), int(first.opponents.size()));
     EXPECT_EQ(StaticData::Lap(), first.lap);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, first.trackScene);
+    ASSERT_TRUE(RunUntilScene(first.trackScene));
     Frames(2);
     EXPECT_TRUE(MotocrossRaceManager::instance);
     EXPECT_TRUE(QuickRaceFlow::instance);  // it survives the scene change
@@ -61,8 +72,7 @@ TEST_F(QuickRaceFlowTest, ARaceOptionRacesThatSceneWithTheGivenLapsAndRiders) {
     race.values["--laps"] = "2";
     race.values["--opponents"] = "8";
     ASSERT_TRUE(App::LoadStartScene(race));
-    engine.Frame(1.0f / 60);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "TrackStadium");
+    EXPECT_TRUE(RunUntilScene("TrackStadium"));
     ASSERT_NE(StaticData::Instance()->track, nullptr);
     EXPECT_EQ(StaticData::Instance()->track->trackScene, "TrackStadium");
     EXPECT_EQ(StaticData::Lap(), 2);
@@ -74,8 +84,7 @@ TEST_F(QuickRaceFlowTest, EveryLoadedRaceSceneGetsTheStoredQuality) {
     AppOptions race;
     race.values["--race"] = "TrackValley";
     ASSERT_TRUE(App::LoadStartScene(race));
-    engine.Frame(1.0f / 60);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "TrackValley");
+    ASSERT_TRUE(RunUntilScene("TrackValley"));
     ASSERT_TRUE(QualityManager::instance);
     EXPECT_EQ(QualityManager::instance->lastIndex, 0);
 }

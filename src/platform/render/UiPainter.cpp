@@ -13,6 +13,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -230,6 +231,31 @@ void UiPainter::EmitImage(const Image& img, GpuCache* gpu) {
     }
 }
 
+void UiPainter::EmitTransition(const ScreenTransition& cover, GpuCache* gpu) {
+    Color c = cover.DrawColor();
+    if (c.a <= 0.001f || cover.effectFactor <= 0) return;
+    uint32_t tex = 0;
+    if (Sprite* s = cover.sprite.get(); s && s->texture && gpu) tex = gpu->Texture(*s->texture);
+    Use(tex ? tex : white_, false, Clip{});
+    float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));
+    Frame screen{Vector2(0), Vector2(sw, 0), Vector2(0, sh)};
+    const UvRect whole;
+    if (cover.effectFactor >= 1) {
+        Quad(vertices_, screen, 0, 0, 1, 1, whole, 0, 0, 1, 1, c);
+        return;
+    }
+    int cols = std::max(1, cover.columns), rows = std::max(1, int(std::lround(cols * sh / sw)));
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            float s0 = float(i) / cols, s1 = float(i + 1) / cols, t0 = float(j) / rows, t1 = float(j + 1) / rows;
+            float a = cover.CoverAt((s0 + s1) * 0.5f, (t0 + t1) * 0.5f);
+            if (a <= 0) continue;
+            Color cell = c;
+            cell.a *= a;
+            Quad(vertices_, screen, s0, t0, s1, t1, whole, s0, t0, s1, t1, cell);
+        }
+}
+
 void UiPainter::EmitRawImage(const RawImage& img, GpuCache& gpu) {
     const RectTransform* rt = img.rectTransform();
     Color c = img.DrawColor();
@@ -432,6 +458,8 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
             EmitRawImage(*raw, gpu);
         else if (auto* txt = dynamic_cast<Text*>(g))
             EmitText(*txt);
+        else if (auto* cover = dynamic_cast<ScreenTransition*>(g))
+            EmitTransition(*cover, &gpu);
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);

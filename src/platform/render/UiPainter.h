@@ -13,6 +13,7 @@ class Image;
 class RawImage;
 class Text;
 class Graphic;
+class ScreenTransition;
 
 struct UiVertex {
     float x, y, u, v;
@@ -31,6 +32,7 @@ public:
     void EmitImage(const Image& image, GpuCache* gpu);
     void EmitRawImage(const RawImage& image, GpuCache& gpu);
     void EmitText(const Text& text);
+    void EmitTransition(const ScreenTransition& cover, GpuCache* gpu);
     const std::vector<UiVertex>& pending() const { return vertices_; }
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/ui/InputField.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Toast.h"
 #include "platform/window/Window.h"
@@ -211,6 +212,9 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (!e.key.repeat) Input::SetKey(KeyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
+        case SDL_TEXTINPUT:
+            InputField::TypeText(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             Input::SetMousePosition(ScreenPoint(float(e.motion.x), float(e.motion.y)));
             break;
@@ -276,6 +280,8 @@ bool Window::Open(const WindowConfig& config) {
     s.fullscreen = config.fullscreen;
     s.closeRequested = false;
     SetVsync(config.vsync);
+    TouchScreenKeyboard::SetAvailable(SDL_HasScreenKeyboardSupport() == SDL_TRUE);
+    SDL_StartTextInput();
     Logf("window: {}x{}, {}", width(), height(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }

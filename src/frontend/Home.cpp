@@ -1,0 +1,87 @@
+#include "frontend/Home.h"
+
+#include "frontend/LoadingManager.h"
+#include "platform/App.h"
+#include "platform/Browser.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Mathf.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "state/QualityManager.h"
+#include "state/StaticData.h"
+
+namespace {
+const bool registered = RegisterComponent<Home>("Home");
+
+bool ProfileFound() {
+    StaticData* state = StaticData::Instance();
+    return state && state->profileFound;
+}
+
+void LoadMenu() {
+    if (LoadingManager* loader = LoadingManager::Instance()) loader->LoadScene("MainMenu", false, false, false);
+}
+}  // namespace
+
+void Home::Start() {
+    if (loadButton) loadButton->interactable = ProfileFound();
+    Time::setTargetFrameRate(60);
+    PlayerPrefs::DeleteKey("remindme");
+    if (panelName) panelName->SetActive(false);
+}
+
+void Home::Update() {
+    if (panelTransform) {
+        Vector2 p = panelTransform->anchoredPosition();
+        float lift = TouchScreenKeyboard::visible() ? kKeyboardLift : 0;
+        p.y = Mathf::Lerp(p.y, lift, 5 * Time::deltaTime());
+        panelTransform->SetAnchoredPosition(p);
+    }
+    bool panelOpen = panelName && panelName->activeInHierarchy();
+    if (confirmName) confirmName->interactable = !TypedName().empty();
+    if (panelOpen && Input::GetKeyDown(Key::Return) && !TypedName().empty()) ConfirmNewGame();
+}
+
+std::string Home::TypedName() const {
+    if (!inputName) return "";
+    const std::string& s = inputName->text();
+    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+void Home::NewGame() {
+    // The name panel itself asks before anything is erased.
+    ActivatePanel();
+}
+
+void Home::ActivatePanel() {
+    if (!panelName) return;
+    panelName->SetActive(true);
+    if (inputName) inputName->ActivateInputField();
+}
+
+void Home::ClosePanel() {
+    if (inputName) inputName->DeactivateInputField();
+    if (panelName) panelName->SetActive(false);
+}
+
+void Home::ConfirmNewGame() {
+    std::string name = TypedName();
+    StaticData* state = StaticData::Instance();
+    if (name.empty() || !state) return;
+    state->ResetData();
+    PlayerPrefs::DeleteAll();
+    if (QualityManager* quality = QualityManager::Instance()) quality->ResetGear();
+    StaticData::SetUsername(name);  // saves the new profile
+    state->profileFound = true;
+    ClosePanel();
+    LoadMenu();
+}
+
+void Home::Continue() { LoadMenu(); }
+
+void Home::Quit() { App::Quit(); }
+
+void Home::OpenUrl(const std::string& url) { Browser::OpenUrl(url); }

@@ -1,0 +1,46 @@
+#pragma once
+// The home screen: continue the saved game, start a new one (confirming first when a saved game
+// would be lost, then asking for the player's name) or quit.
+#include <string>
+#include <tuple>
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+
+class Home : public Component {
+public:
+    Ref<Button> loadButton;           // continue
+    Ref<GameObject> panelName;        // the name-entry panel
+    Ref<RectTransform> panelTransform;
+    Ref<InputField> inputName;
+    Ref<Button> confirmName;          // the name panel's confirm, usable only with a name
+    static constexpr float kKeyboardLift = 286;  // canvas units the panel rises over the keyboard
+
+    void NewGame();
+    void ActivatePanel();
+    void ClosePanel();
+    void ConfirmNewGame();
+    void Continue();
+    void Quit();
+    void OpenUrl(const std::string& url);
+    /// The typed name without surrounding spaces.
+    std::string TypedName() const;
+
+    void Start() override;
+    void Update() override;
+
+    static constexpr auto fields() {
+        return std::tuple{field("loadButton", &Home::loadButton), field("panelName", &Home::panelName),
+                          field("panelTransform", &Home::panelTransform), field("inputName", &Home::inputName),
+                          field("confirmName", &Home::confirmName)};
+    }
+    static constexpr auto methods() {
+        return std::tuple{method("NewGame", &Home::NewGame), method("ActivatePanel", &Home::ActivatePanel),
+                          method("ClosePanel", &Home::ClosePanel), method("ConfirmNewGame", &Home::ConfirmNewGame),
+                          method("Continue", &Home::Continue), method("Quit", &Home::Quit),
+                          method("OpenUrl", &Home::OpenUrl)};
+    }
+};

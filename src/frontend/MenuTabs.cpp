@@ -1,0 +1,67 @@
+#include "frontend/MenuTabs.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+const bool registered = RegisterComponent<MenuTabs>("MenuTabs");
+
+template <class T>
+T* ChildComponent(GameObject* root, const std::string& name) {
+    for (T* c : root->GetComponentsInChildren<T>(true))
+        if (c->gameObject()->name == name) return c;
+    return nullptr;
+}
+}  // namespace
+
+void MenuTabs::Awake() { Build(); }
+
+void MenuTabs::Start() {
+    if (selected < 0 && !panelObjects.empty()) Select(0);
+}
+
+void MenuTabs::Build() {
+    for (const MenuTab& tab : tabs) {
+        if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
+        GameObject* original = Resources::LoadTemplate(tab.panel);
+        if (!original) continue;
+        GameObject* panel = Engine::Current()->InstantiateInactive(original, panels ? panels.get() : transform());
+        int index = int(panelObjects.size());
+        panelObjects.push_back(panel);
+        builtPanels_.push_back(tab.panel);
+        if (!tabTemplate) continue;
+        GameObject* button = Instantiate(tabTemplate.get(), tabBar ? tabBar.get() : transform());
+        button->name = "Tab " + tab.label;
+        tabButtons.push_back(button);
+        if (Text* label = ChildComponent<Text>(button, "Label")) label->SetText(tab.label);
+        if (Image* icon = ChildComponent<Image>(button, "Icon"); icon && !tab.icon.empty())
+            icon->SetSprite(Resources::Load<Sprite>(tab.icon));
+        if (Button* b = button->GetComponent<Button>()) b->onClick.AddListener([this, index] { Select(index); });
+    }
+}
+
+void MenuTabs::Select(int index) {
+    if (index == selected || index < 0 || index >= int(panelObjects.size())) return;
+    onChangeMenu.Invoke();
+    selected = index;
+    for (size_t i = 0; i < panelObjects.size(); ++i)
+        if (GameObject* p = panelObjects[i].get()) p->SetActive(int(i) == index);
+    for (size_t i = 0; i < tabButtons.size(); ++i) {
+        GameObject* b = tabButtons[i].get();
+        if (!b) continue;
+        bool on = int(i) == index;
+        if (Image* back = b->GetComponent<Image>()) back->color = on ? selectedColor : normalColor;
+        if (Text* label = ChildComponent<Text>(b, "Label")) label->color = on ? normalColor : selectedColor;
+    }
+}
+
+int MenuTabs::IndexOf(const std::string& panel) const {
+    for (size_t i = 0; i < builtPanels_.size(); ++i)
+        if (builtPanels_[i] == panel) return int(i);
+    return -1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The menu scene's tab bar, built from a short list: each entry names its label, its icon and
+// the resource template of its panel. An entry whose panel template does not exist (a menu not
+// built yet) gets no tab, so a menu joins the bar by adding its template and its entry. Clicking
+// a tab shows its panel and hides the others; clicking the shown one does nothing.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Mathf.h"
+#include "platform/TypeRegistry.h"
+#include "platform/UIEvent.h"
+
+class RectTransform;
+class Transform;
+
+struct MenuTab {
+    std::string label;
+    std::string icon;   // sprite path, may be empty
+    std::string panel;  // resource template, e.g. "menus/QuickRace"
+    static constexpr auto fields() {
+        return std::tuple{field("label", &MenuTab::label), field("icon", &MenuTab::icon),
+                          field("panel", &MenuTab::panel)};
+    }
+};
+
+class MenuTabs : public Component {
+public:
+    std::vector<MenuTab> tabs;
+    Ref<GameObject> tabTemplate;  // one tab: a Button with a child "Label" (Text) and "Icon" (Image)
+    Ref<Transform> tabBar;        // parent of the tabs
+    Ref<Transform> panels;        // parent of the panels
+    UIEvent onChangeMenu;         // raised on every change of tab
+    Color selectedColor{0.95f, 0.47f, 0.09f, 1};  // background of the shown tab, label of the others
+    Color normalColor{0.05f, 0.09f, 0.17f, 0.9f};  // background of the others, label of the shown one
+
+    /// The tabs and panels built, in bar order.
+    std::vector<Ref<GameObject>> tabButtons;
+    std::vector<Ref<GameObject>> panelObjects;
+    int selected = -1;
+
+    /// Shows panel `index` (an index into the built tabs); the shown one or an unknown one: nothing.
+    void Select(int index);
+    /// The built tab whose entry has this panel template, or -1.
+    int IndexOf(const std::string& panel) const;
+
+    void Awake() override;
+    void Start() override;
+
+    static constexpr auto fields() {
+        return std::tuple{field("tabs", &MenuTabs::tabs), field("tabTemplate", &MenuTabs::tabTemplate),
+                          field("tabBar", &MenuTabs::tabBar), field("panels", &MenuTabs::panels),
+                          field("onChangeMenu", &MenuTabs::onChangeMenu),
+                          field("selectedColor", &MenuTabs::selectedColor),
+                          field("normalColor", &MenuTabs::normalColor)};
+    }
+    static constexpr auto methods() { return std::tuple{method("Select", &MenuTabs::Select)}; }
+
+private:
+    void Build();
+    std::vector<std::string> builtPanels_;
+};
