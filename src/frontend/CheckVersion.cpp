@@ -20,7 +20,11 @@ Task CheckVersion::Check() {
     options.timeoutSeconds = timeoutSeconds;
     options.maxReplyBytes = 1024;  // the reply is a version mark, not a page
     std::shared_ptr<WebRequest> request = WebRequest::Get(OnlineSettings::Current().versionHost + kPath, options);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // The frame keeps the request alive; the condition only borrows it (g++ 12 mishandles
+    // owning captures in an awaited temporary).
+    const WebRequest* pending = request.get();
+    co_await WaitUntil([pending] { return pending->isDone(); });
+    answered_ = true;
     if (request->result != WebRequest::Result::Success) {
         Log("version check: " + request->error);
         co_return;

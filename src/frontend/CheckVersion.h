@@ -17,6 +17,8 @@ public:
 
     /// Opens the game's store listing page.
     void Open();
+    /// The request was sent and its answer (or failure) has arrived.
+    bool answered() const { return answered_; }
     void Start() override;
 
     static constexpr auto fields() {
@@ -26,4 +28,5 @@ public:
 
 private:
     Task Check();
+    bool answered_ = false;
 };
