@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -22,7 +23,30 @@ T* ChildComponent(GameObject* root, const std::string& name) {
 void MenuTabs::Awake() { Build(); }
 
 void MenuTabs::Start() {
+    PlaceTabs();
     if (selected < 0 && !panelObjects.empty()) Select(0);
+}
+
+void MenuTabs::LateUpdate() { PlaceTabs(); }
+
+void MenuTabs::PlaceTabs() {
+    std::vector<RectTransform*> rects;
+    float total = 0;
+    for (auto& b : tabButtons)
+        if (RectTransform* rt = b ? b->GetComponent<RectTransform>() : nullptr) {
+            rects.push_back(rt);
+            total += rt->sizeDelta().x;
+        }
+    if (rects.empty()) return;
+    total += spacing * float(rects.size() - 1);
+    float x = -total / 2;
+    for (RectTransform* rt : rects) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetPivot({0.5f, 0.5f});
+        float w = rt->sizeDelta().x;
+        rt->SetAnchoredPosition({x + w / 2, 0});
+        x += w + spacing;
+    }
 }
 
 void MenuTabs::Build() {

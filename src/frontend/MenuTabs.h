@@ -2,7 +2,8 @@
 // The menu scene's tab bar, built from a short list: each entry names its label, its icon and
 // the resource template of its panel. An entry whose panel template does not exist (a menu not
 // built yet) gets no tab, so a menu joins the bar by adding its template and its entry. Clicking
-// a tab shows its panel and hides the others; clicking the shown one does nothing.
+// a tab shows its panel and hides the others; clicking the shown one does nothing. The tabs sit
+// side by side, centred in the bar, at whatever width each has at the moment.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,7 @@ public:
     UIEvent onChangeMenu;         // raised on every change of tab
     Color selectedColor{0.95f, 0.47f, 0.09f, 1};  // background of the shown tab, label of the others
     Color normalColor{0.05f, 0.09f, 0.17f, 0.9f};  // background of the others, label of the shown one
+    float spacing = 16;  // canvas units between tabs
 
     /// The tabs and panels built, in bar order.
     std::vector<Ref<GameObject>> tabButtons;
@@ -47,17 +49,20 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
 
     static constexpr auto fields() {
         return std::tuple{field("tabs", &MenuTabs::tabs), field("tabTemplate", &MenuTabs::tabTemplate),
                           field("tabBar", &MenuTabs::tabBar), field("panels", &MenuTabs::panels),
                           field("onChangeMenu", &MenuTabs::onChangeMenu),
                           field("selectedColor", &MenuTabs::selectedColor),
-                          field("normalColor", &MenuTabs::normalColor)};
+                          field("normalColor", &MenuTabs::normalColor),
+                          field("spacing", &MenuTabs::spacing)};
     }
     static constexpr auto methods() { return std::tuple{method("Select", &MenuTabs::Select)}; }
 
 private:
     void Build();
+    void PlaceTabs();
     std::vector<std::string> builtPanels_;
 };

@@ -1,0 +1,100 @@
+// Draws each front-end screen as a player sees it (1280 x 720, software GL) and keeps the
+// pictures: in $MX_RENDER_SHOTS when set, else in frontend-shots/ under the working folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontend/Home.h"
+#include "frontend/LoadingManager.h"
+#include "frontend/MenuTabs.h"
+#include "platform/App.h"
+#include "platform/Screen.h"
+#include "platform/SceneManager.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+class FrontEndScreensTest : public GameRenderFixture {
+protected:
+    static void SetUpTestSuite() {
+        // Before the fixture's own small window: a player's window size.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowConfig c;
+        c.width = 1280;
+        c.height = 720;
+        c.hidden = true;
+        c.vsync = false;
+        Window::Open(c);
+    }
+    void SetUp() override {
+        GameRenderFixture::SetUp();
+        Screen::SetResolution(width, height);
+        const char* dir = std::getenv("MX_RENDER_SHOTS");
+        folder = dir ? dir : "frontend-shots";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        Screen::Reset();
+        SceneManager::ResetRegistry();
+        GameRenderFixture::TearDown();
+    }
+    void Frame() {
+        engine->Frame(1 / 60.0f);
+        Input::EndFrame();
+    }
+    void Shot(const std::string& name) {
+        Render();
+        ASSERT_TRUE(renderer->SaveScreenshot(folder + "/" + name + ".png"));
+    }
+    void Click(const std::string& name) {
+        GameObject* go = engine->FindByName(name);
+        ASSERT_NE(go, nullptr) << name;
+        auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+        Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+        Input::SetMouseButton(0, true);
+        Frame();
+        Input::SetMouseButton(0, false);
+        Frame();
+    }
+    /// Mean brightness of a region given in fractions of the screen (x, y from the top-left).
+    float Brightness(float x0, float y0, float x1, float y1) const {
+        Rgb m = Mean(x0, y0, x1, y1);
+        return (m.r + m.g + m.b) / 3;
+    }
+    std::string folder;
+};
+}  // namespace
+
+TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
+    ASSERT_EQ(width, 1280);
+    AppOptions plain;
+    ASSERT_TRUE(App::LoadStartScene(plain));
+    Frame();
+    Shot("home");
+    Rgb button = Mean(0.08f, 0.40f, 0.36f, 0.44f);  // the orange continue button... or its disabled tint
+    EXPECT_GT(button.r, button.b);
+    EXPECT_GT(Brightness(0.07f, 0.15f, 0.45f, 0.25f), 0.25f);  // the white title on the dark wash
+
+    Click("NewGame");
+    InputField::TypeText("Ann");
+    Frame();
+    Shot("home-name");
+    EXPECT_GT(Brightness(0.3f, 0.45f, 0.7f, 0.55f), 0.8f);  // the white name field
+
+    LoadingManager::instance->LoadScene("MainMenu", true, false, false);
+    for (int i = 0; i < 17; ++i) Frame();  // half covered
+    Shot("loading-cover");
+    while (LoadingManager::instance->cg->effectFactor < 1) Frame();
+    for (int i = 0; i < 60; ++i) Frame();  // the tip is up
+    Shot("loading-tip");
+    EXPECT_FALSE(LoadingManager::instance->text->text.empty());
+    EXPECT_GT(Brightness(0.2f, 0.84f, 0.8f, 0.89f), Brightness(0.2f, 0.92f, 0.8f, 0.97f) + 0.05f);  // the tip
+
+    while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene) Frame();
+    Shot("menu");
+    MenuTabs* tabs = engine->FindObjectOfType<MenuTabs>();
+    ASSERT_NE(tabs, nullptr);
+    Rgb tab = Mean(0.45f, 0.04f, 0.55f, 0.09f);
+    EXPECT_GT(tab.r, tab.b);  // the shown tab in orange
+}
