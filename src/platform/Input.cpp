@@ -12,6 +12,7 @@ struct State {
     std::map<std::string, std::map<std::string, float>> axes;
     Vector2 mouse{0};
     bool mouseButtons[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
+    Vector2 scroll{0};
     std::vector<Touch> touches;
     bool touchSupported = false;
 };
@@ -39,6 +40,7 @@ Vector2 Input::mousePosition() { return S().mouse; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseButtons[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 int Input::touchCount() { return int(S().touches.size()); }
 const Touch& Input::GetTouch(int i) {
     static Touch none;
@@ -66,6 +68,7 @@ void Input::SetMouseButton(int b, bool down) {
     if (!down && s.mouseButtons[b]) s.mouseUp[b] = true;
     s.mouseButtons[b] = down;
 }
+void Input::AddMouseScroll(const Vector2& notches) { S().scroll += notches; }
 void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void Input::SetTouchSupported(bool on) { S().touchSupported = on; }
 
@@ -75,6 +78,7 @@ void Input::EndFrame() {
     std::fill(std::begin(s.keysUp), std::end(s.keysUp), false);
     std::fill(std::begin(s.mouseDown), std::end(s.mouseDown), false);
     std::fill(std::begin(s.mouseUp), std::end(s.mouseUp), false);
+    s.scroll = Vector2(0);
 }
 
 void Input::Reset() { S() = State{}; }

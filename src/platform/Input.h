@@ -53,6 +53,8 @@ struct Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    /// Wheel turn this frame in notches: y > 0 away from the user, x > 0 to the right.
+    static Vector2 mouseScrollDelta();
     static int touchCount();
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& touches();
@@ -65,6 +67,8 @@ struct Input {
     static void SetAxisSource(const std::string& name, const std::string& source, float value);
     static void SetMousePosition(const Vector2& p);
     static void SetMouseButton(int button, bool down);
+    /// Adds a wheel turn to this frame's.
+    static void AddMouseScroll(const Vector2& notches);
     static void SetTouches(std::vector<Touch> touches);
     static void SetTouchSupported(bool on);
     /// Ends the frame: "down" and "up" edges clear.
