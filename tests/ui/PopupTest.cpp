@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "platform/ui/BackStack.h"
+#include "platform/ui/UiTestHelpers.h"
+#include "ui/PopupManager.h"
+
+using namespace uitest;
+
+namespace {
+const Vector2 kSure(960 + 210, 540 - 180);
+const Vector2 kCancel(960 - 210, 540 - 180);
+
+// The shipped popup template under a scene's PopupManager; pointer and keys pushed per frame.
+class PopupTest : public UiWorldTest {
+protected:
+    void SetUp() override {
+        UiWorldTest::SetUp();
+        manager = canvas->AddComponent<PopupManager>();
+        manager->popupTemplate = Resources::LoadTemplate("ui/Popup");
+        manager->container = canvas->transform();
+        ASSERT_TRUE(manager->popupTemplate);
+    }
+    Popup* Open(const std::string& text, bool withCancel = true) {
+        Popup::Callback cancel;
+        if (withCancel) cancel = [this] { ++cancels; };
+        Popup* p = manager->Set(text, {[this] { ++confirms; }}, "Sure", cancel);
+        Frame();  // laid out and hit-testable
+        return p;
+    }
+    // Two fingers tapping the same point in one frame: two clicks in one event pass.
+    void DoubleTapInOneFrame(Vector2 p) {
+        Input::SetTouches({{1, p, {0, 0}, TouchPhase::Began}, {2, p, {0, 0}, TouchPhase::Began}});
+        Frame();
+        Input::SetTouches({{1, p, {0, 0}, TouchPhase::Ended}, {2, p, {0, 0}, TouchPhase::Ended}});
+        Frame();
+        Input::SetTouches({});
+        Frame();
+    }
+    void Click(Vector2 p) {
+        Input::SetMousePosition(p);
+        Input::SetMouseButton(0, true);
+        Frame();
+        Input::SetMouseButton(0, false);
+        Frame();
+    }
+    void Key(Key k) {
+        Input::SetKey(k, true);
+        Frame();
+        Input::SetKey(k, false);
+        Frame();
+    }
+    PopupManager* manager = nullptr;
+    int confirms = 0, cancels = 0;
+};
+}  // namespace
+
+TEST_F(PopupTest, ShowsTheTextAndTheConfirmLabel) {
+    Popup* p = Open("Are you sure want to buy this bike?");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->title->text, "Are you sure want to buy this bike?");
+    EXPECT_EQ(p->rightText->text, "Sure");
+    ASSERT_EQ(manager->spawnedPopups.size(), 1u);
+    EXPECT_EQ(manager->Topmost(), p);
+}
+
+TEST_F(PopupTest, ConfirmsOnceWhateverClicksArriveBeforeItIsGone) {
+    Open("Buy?");
+    DoubleTapInOneFrame(kSure);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(cancels, 0);
+    Click(kSure);  // the popup is gone: nothing under the pointer any more
+    EXPECT_EQ(confirms, 1);
+    EXPECT_TRUE(manager->spawnedPopups.empty());
+    EXPECT_FALSE(FindObjectOfType<Popup>(true));
+}
+
+TEST_F(PopupTest, ConfirmFromCodeAndClickInOneFrameStillConfirmOnce) {
+    Popup* p = Open("Buy?");
+    p->sureButton->Press();  // keyboard Enter takes this road
+    p->sureButton->Press();
+    EXPECT_EQ(confirms, 1);
+}
+
+TEST_F(PopupTest, CancelRunsItsActionOnceAndNeverTheConfirm) {
+    Open("Quit?");
+    DoubleTapInOneFrame(kCancel);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(confirms, 0);
+    EXPECT_TRUE(manager->spawnedPopups.empty());
+}
+
+TEST_F(PopupTest, WithoutCancelActionTheCancelButtonOnlyCloses) {
+    Popup* p = Open("Reset?", false);
+    EXPECT_EQ(p->cancelButton->onClick.listenerCount(), 0);  // the template's close binding only
+    Click(kCancel);
+    EXPECT_EQ(confirms, 0);
+    EXPECT_TRUE(manager->spawnedPopups.empty());
+}
+
+TEST_F(PopupTest, EscapeClosesTheTopmostPopupBeforeAnySceneBackAction) {
+    int sceneBacks = 0;
+    BackHandler sceneBack;
+    sceneBack.Push(manager, BackPriority::Scene, [&] { return ++sceneBacks, true; });
+    Open("first");
+    int firstCancels = cancels;
+    Popup* second = manager->Set("second", {[] {}}, "Sure", [&] { cancels += 10; });
+    Frame();
+    Key(Key::Escape);
+    EXPECT_EQ(cancels, firstCancels + 10);  // the newest went first
+    EXPECT_FALSE(second && manager->Topmost() == second);
+    ASSERT_EQ(manager->spawnedPopups.size(), 1u);
+    EXPECT_EQ(sceneBacks, 0);
+    Key(Key::Escape);
+    EXPECT_EQ(cancels, firstCancels + 11);
+    EXPECT_TRUE(manager->spawnedPopups.empty());
+    EXPECT_EQ(sceneBacks, 0);
+    Key(Key::Escape);  // nothing open: the scene's own back
+    EXPECT_EQ(sceneBacks, 1);
+    EXPECT_EQ(confirms, 0);
+}
+
+TEST_F(PopupTest, MissingTemplateAsksNothingAndRunsNothing) {
+    manager->popupTemplate = nullptr;
+    EXPECT_EQ(manager->Set("Buy?", {[this] { ++confirms; }}, "Sure", nullptr), nullptr);
+    Frame();
+    EXPECT_EQ(confirms, 0);
+    EXPECT_TRUE(manager->spawnedPopups.empty());
+}
