@@ -42,13 +42,6 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    void Click(Vector2 p) {
-        Input::SetMousePosition(p);
-        Input::SetMouseButton(0, true);
-        Frame();
-        Input::SetMouseButton(0, false);
-        Frame();
-    }
     Vector2 TabOnScreen(int i) const {
         Vector3 p = helper->buttons[size_t(i)]->transform()->position();
         return {p.x, p.y};

@@ -19,15 +19,7 @@ class MenuArtRenderTest : public GameRenderFixture {
 protected:
     void SetUp() override {
         // A menu-sized screen: reopen the shared hidden window larger for this test.
-        if (RenderFixture::OpenContext()) {
-            Window::Close();
-            WindowConfig c;
-            c.width = 1280;
-            c.height = 720;
-            c.hidden = true;
-            c.vsync = false;
-            ASSERT_TRUE(Window::Open(c));
-        }
+        if (RenderFixture::OpenContext()) ASSERT_TRUE(Reopen(1280, 720));
         GameRenderFixture::SetUp();
         if (IsSkipped()) return;
         Screen::SetResolution(width, height);
@@ -41,13 +33,16 @@ protected:
     void TearDown() override {
         GameRenderFixture::TearDown();
         Screen::Reset();
+        Reopen(320, 240);  // as the other render tests expect it
+    }
+    static bool Reopen(int w, int h) {
         Window::Close();
         WindowConfig c;
-        c.width = 320;
-        c.height = 240;
+        c.width = w;
+        c.height = h;
         c.hidden = true;
         c.vsync = false;
-        Window::Open(c);
+        return Window::Open(c);
     }
     RectTransform* Rect(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                         Vector2 anchor = {0.5f, 0.5f}) {

@@ -73,12 +73,6 @@ protected:
         Frame();
     }
     void Settle() { Hold(90); }
-    void Key(Key k) {
-        Input::SetKey(k, true);
-        Frame();
-        Input::SetKey(k, false);
-        Frame();
-    }
     float ContentX() const { return content->anchoredPosition().x; }
     Vector2 TileOnScreen(int j) const {
         Vector3 p = tiles[size_t(j)]->position();
@@ -189,7 +183,7 @@ TEST_F(MoveablePanelTest, OneTileStripKeepsReportingZero) {
     DragBy({-600, 0}, 4);
     Up();
     Settle();
-    Key(Key::Right);
+    PressKey(Key::Right);
     Settle();
     ASSERT_FALSE(reported.empty());
     for (int i : reported) EXPECT_EQ(i, 0);
@@ -201,8 +195,8 @@ TEST_F(MoveablePanelTest, EmptyStripIgnoresEveryGesture) {
     Down(kCentre);
     DragBy({-600, 0}, 4);
     Up();
-    Key(Key::Right);
-    Key(Key::Return);
+    PressKey(Key::Right);
+    PressKey(Key::Return);
     Settle();
     EXPECT_EQ(panel->index, 0);
     EXPECT_TRUE(reported.empty());
@@ -213,21 +207,21 @@ TEST_F(MoveablePanelTest, ArrowsStepTheFocusedStripAndEnterPressesTheCentredTile
     for (int j = 0; j < 5; ++j)  // the button SelectableTab gave each tile
         tiles[size_t(j)]->gameObject()->GetComponent<Button>()->onClick.AddListener([&, j] { pressed = j; });
     ASSERT_TRUE(panel->hasFocus());  // nothing else wanted it
-    Key(Key::Right);
-    Key(Key::Right);
+    PressKey(Key::Right);
+    PressKey(Key::Right);
     Settle();
     EXPECT_EQ(panel->index, 2);
-    Key(Key::Left);
-    Key(Key::Left);
-    Key(Key::Left);  // clamps at the first tile
+    PressKey(Key::Left);
+    PressKey(Key::Left);
+    PressKey(Key::Left);  // clamps at the first tile
     Settle();
     EXPECT_EQ(panel->index, 0);
-    Key(Key::Right);
-    Key(Key::Return);
+    PressKey(Key::Right);
+    PressKey(Key::Return);
     EXPECT_EQ(pressed, 1);
 
     EventSystem::current()->SetSelectedGameObject(canvas);  // focus elsewhere
-    Key(Key::Right);
+    PressKey(Key::Right);
     Settle();
     EXPECT_EQ(panel->index, 1);
 }

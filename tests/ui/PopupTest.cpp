@@ -39,19 +39,6 @@ protected:
         Input::SetTouches({});
         Frame();
     }
-    void Click(Vector2 p) {
-        Input::SetMousePosition(p);
-        Input::SetMouseButton(0, true);
-        Frame();
-        Input::SetMouseButton(0, false);
-        Frame();
-    }
-    void Key(Key k) {
-        Input::SetKey(k, true);
-        Frame();
-        Input::SetKey(k, false);
-        Frame();
-    }
     PopupManager* manager = nullptr;
     int confirms = 0, cancels = 0;
 };
@@ -108,16 +95,16 @@ TEST_F(PopupTest, EscapeClosesTheTopmostPopupBeforeAnySceneBackAction) {
     int firstCancels = cancels;
     Popup* second = manager->Set("second", {[] {}}, "Sure", [&] { cancels += 10; });
     Frame();
-    Key(Key::Escape);
+    PressKey(Key::Escape);
     EXPECT_EQ(cancels, firstCancels + 10);  // the newest went first
     EXPECT_FALSE(second && manager->Topmost() == second);
     ASSERT_EQ(manager->spawnedPopups.size(), 1u);
     EXPECT_EQ(sceneBacks, 0);
-    Key(Key::Escape);
+    PressKey(Key::Escape);
     EXPECT_EQ(cancels, firstCancels + 11);
     EXPECT_TRUE(manager->spawnedPopups.empty());
     EXPECT_EQ(sceneBacks, 0);
-    Key(Key::Escape);  // nothing open: the scene's own back
+    PressKey(Key::Escape);  // nothing open: the scene's own back
     EXPECT_EQ(sceneBacks, 1);
     EXPECT_EQ(confirms, 0);
 }

@@ -10,12 +10,6 @@ using namespace uitest;
 namespace {
 class BackStackTest : public UiWorldTest {
 protected:
-    void Escape() {
-        Input::SetKey(Key::Escape, true);
-        Frame();
-        Input::SetKey(Key::Escape, false);
-        Frame();
-    }
     Component* Owner(const std::string& name) { return GameObject::Create(name)->AddComponent<RectTransform>(); }
     std::vector<std::string> log;
 };
@@ -27,11 +21,11 @@ TEST_F(BackStackTest, HighestPriorityThenNewestTakesEscapeOnce) {
     popupA.Push(Owner("a"), BackPriority::Popup, [&] { return log.push_back("a"), true; });
     popupB.Push(Owner("b"), BackPriority::Popup, [&] { return log.push_back("b"), true; });
     panel.Push(Owner("panel"), BackPriority::Panel, [&] { return log.push_back("panel"), true; });
-    Escape();
+    PressKey(Key::Escape);
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
     popupB.Remove();
     popupA.Remove();
-    Escape();
+    PressKey(Key::Escape);
     EXPECT_EQ(log.back(), "panel");
 }
 
@@ -45,7 +39,7 @@ TEST_F(BackStackTest, DeclinedInactiveAndDestroyedHandlersPassItOn) {
     Component* g = Owner("gone");
     gone.Push(g, BackPriority::Popup, [&] { return log.push_back("gone"), true; });
     DestroyImmediate(g->gameObject());
-    Escape();
+    PressKey(Key::Escape);
     EXPECT_EQ(log, (std::vector<std::string>{"shy", "scene"}));
 }
 

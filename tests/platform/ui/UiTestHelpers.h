@@ -58,6 +58,21 @@ protected:
         engine.Frame(kFrame);
         Input::EndFrame();
     }
+    /// A mouse click: pressed in one frame, released in the next.
+    void Click(Vector2 p) {
+        Input::SetMousePosition(p);
+        Input::SetMouseButton(0, true);
+        Frame();
+        Input::SetMouseButton(0, false);
+        Frame();
+    }
+    /// A key pressed in one frame and released in the next.
+    void PressKey(Key k) {
+        Input::SetKey(k, true);
+        Frame();
+        Input::SetKey(k, false);
+        Frame();
+    }
     Engine engine;
     GameObject* canvas = nullptr;
 };
