@@ -9,7 +9,7 @@
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
+#include "ui/StripFocus.h"
 
 namespace {
 const bool registered = RegisterComponent<MoveablePanel>("MoveablePanel");
@@ -78,19 +78,9 @@ float MoveablePanel::PointerX(const Vector2& screen) const {
     return space ? space->ScreenToLocal(screen).x : screen.x;
 }
 
-bool MoveablePanel::hasFocus() const {
-    EventSystem* es = EventSystem::current();
-    return es && es->currentSelectedGameObject() == gameObject();
-}
+bool MoveablePanel::hasFocus() const { return StripFocus::Has(this); }
 
-void MoveablePanel::TakeFocus() {
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
-}
-
-void MoveablePanel::OnEnable() {
-    EventSystem* es = EventSystem::current();
-    if (es && !es->currentSelectedGameObject()) TakeFocus();
-}
+void MoveablePanel::OnEnable() { StripFocus::TakeIfFree(this); }
 
 void MoveablePanel::Update() {
     Vector2 screen;
@@ -135,7 +125,7 @@ void MoveablePanel::Hold(const Vector2& screen) {
 }
 
 void MoveablePanel::Release() {
-    if (getTouch && isValid) TakeFocus();
+    if (getTouch && isValid) StripFocus::Take(this);
     if (isMoving) {
         moveEndedFrame_ = Time::frameCount();
         if (currX > minimumXSwipe && timer < kSwipeSeconds) isSkipped = true;
@@ -148,19 +138,15 @@ void MoveablePanel::Release() {
 
 void MoveablePanel::ReadKeysAndWheel() {
     if (allPanel.empty()) return;
-    int step = 0;
-    Vector2 wheel = Input::mouseScrollDelta();
     float y = Normalised(Input::mousePosition()).y;
-    if ((wheel.x != 0 || wheel.y != 0) && minY < y && y < maxY) {
-        step = (wheel.x > 0 || wheel.y < 0) ? 1 : -1;
-        TakeFocus();
-    } else if (hasFocus()) {
-        if (Input::GetKeyDown(Key::Right)) step = 1;
-        if (Input::GetKeyDown(Key::Left)) step = -1;
-        if (Input::GetKeyDown(Key::Return))
-            if (RectTransform* tile = allPanel[size_t(index)].get())
-                if (Button* b = tile->gameObject()->GetComponent<Button>()) b->Press();
-    }
+    int step = (minY < y && y < maxY) ? StripFocus::WheelStep(nullptr) : 0;
+    if (step != 0)
+        StripFocus::Take(this);
+    else
+        step = StripFocus::ArrowStep(this);
+    if (hasFocus() && Input::GetKeyDown(Key::Return))
+        if (RectTransform* tile = allPanel[size_t(index)].get())
+            if (Button* b = tile->gameObject()->GetComponent<Button>()) b->Press();
     if (step != 0) SelectTab(index + step);
 }
 

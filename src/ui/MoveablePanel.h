@@ -84,7 +84,6 @@ private:
     void CheckCenterPoint();
     void ScaleTiles();
     void ReadKeysAndWheel();
-    void TakeFocus();
     int Clamped(int i) const;
     float ContentX() const;
     void SetContentX(float x);

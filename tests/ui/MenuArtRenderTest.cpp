@@ -19,7 +19,9 @@ class MenuArtRenderTest : public GameRenderFixture {
 protected:
     void SetUp() override {
         // A menu-sized screen: reopen the shared hidden window larger for this test.
-        if (RenderFixture::OpenContext()) ASSERT_TRUE(Reopen(1280, 720));
+        if (RenderFixture::OpenContext()) {
+            ASSERT_TRUE(Reopen(1280, 720));
+        }
         GameRenderFixture::SetUp();
         if (IsSkipped()) return;
         Screen::SetResolution(width, height);
