@@ -5,13 +5,23 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "race/BoxTrigger.h"
 
 namespace {
 const bool registered = RegisterComponent<GlassScatter>("GlassScatter");
 }
 
 void GlassScatter::Start() {
-    // The track-object trigger work hooks Scatter to the trigger box on the second child here.
+    Transform* box = transform()->GetChild(1);
+    BoxTrigger* trigger = box ? box->GetComponent<BoxTrigger>() : nullptr;
+    if (!trigger) {
+        Log("GlassScatter on " + gameObject()->name + ": no trigger box on its second child");
+        return;
+    }
+    Ref<GlassScatter> self = this;
+    trigger->onTrigger2 = [self](const Vector3& velocity) {
+        if (GlassScatter* glass = self.get()) glass->Scatter(velocity);
+    };
 }
 
 void GlassScatter::Scatter(const Vector3& velocity) {

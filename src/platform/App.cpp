@@ -30,7 +30,7 @@ struct AppState {
         {"--seed", true, "seed of the random generator, for reproducible runs"},
         {"--data-dir", true, "folder of the player's data (default: $XDG_DATA_HOME/motocross)"},
         {"--assets", true, "content folder (default: the assets folder of the game)"},
-        {"--dev", false, "development shortcuts (Space reloads the first scene)"},
+        {"--dev", false, "development shortcuts and aids (Space reloads the first scene, road measuring markers)"},
         {"--help", false, "show this text"},
     };
     std::function<int(const AppOptions&)> windowed;

@@ -3,8 +3,7 @@
 
 #include "bike/MotocrossController.h"
 #include "bike/MotocrossRagdoll.h"
-#include "helpers/TestTrack.h"
-#include "helpers/TestWorld.h"
+#include "helpers/TestRace.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -17,31 +16,8 @@
 #include "state/StaticData.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60.0f;
-
-class MotocrossCrashTest : public WorldTest {
+class MotocrossCrashTest : public TestRace {
 protected:
-    MotocrossCrashTest() {
-        track = TestTrack::Build();
-        StaticData::Instance()->isFreeRide = true;
-        auto* go = GameObject::Create("Race");
-        race = go->AddComponent<MotocrossRaceManager>();
-        for (const char* name : {"bikes/Rider0", "bikes/Rider1"})
-            race->riders.push_back(Resources::LoadTemplate(name)->GetComponent<MotocrossUserInfo>());
-        for (Transform* slot : track.grid) race->allPositions.push_back(slot);
-        race->startWaypoint = track.leadIn;
-        race->finalWaypoint = track.circuit;
-        race->riderIds = {0, 1};
-        Frames(1);  // spawns the riders
-        race->Ready();
-        Frames(int(6.5f / kDt));  // countdown and start delays
-    }
-    ~MotocrossCrashTest() override { Resources::Clear(); }
-
-    MotocrossController* Bike(int id) const {
-        MotocrossUserInfo* r = race->RecordOf(id);
-        return r ? r->GetComponent<MotocrossController>() : nullptr;
-    }
     int RagdollCount() const {
         return int(engine.FindObjectsOfType<MotocrossRagdoll>().size()) - LiveRiders();
     }
@@ -61,9 +37,6 @@ protected:
         }
         return t;
     }
-
-    TestTrack track;
-    MotocrossRaceManager* race = nullptr;
 };
 
 TEST_F(MotocrossCrashTest, ABodyCollisionAtTheBreakingForceDoesNotCrashButAboveItDoes) {

@@ -1,0 +1,32 @@
+#include "race/RiderTrigger.h"
+
+#include "bike/MotocrossController.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+const bool registered = RegisterComponent<RiderTrigger>("RiderTrigger");
+
+/// The object a collider moves with: its rigid body's, or the top of its hierarchy when static.
+GameObject* RootObject(const Collider* c) {
+    if (Rigidbody* rb = c->attachedRigidbody()) return rb->gameObject();
+    return c->transform()->root()->gameObject();
+}
+}  // namespace
+
+void RiderTrigger::Start() {
+    if (!controller) controller = GetComponentInParent<MotocrossController>();
+    if (auto* own = GetComponent<Collider>()) own->isTrigger = true;
+}
+
+void RiderTrigger::OnTriggerEnter(Collider* other) {
+    MotocrossController* bike = controller.get();
+    if (!other || !bike) return;
+    GameObject* root = RootObject(other);
+    if (root->layer != Layers::Bike || root == bike->gameObject() || bike->isFalling) return;
+    bike->SetupBody(true);
+    if (auto* own = GetComponent<Collider>()) own->SetEnabled(false);
+    SetEnabled(false);
+}
