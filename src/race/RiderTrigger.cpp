@@ -3,6 +3,7 @@
 #include "bike/MotocrossController.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
+#include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -26,6 +27,7 @@ void RiderTrigger::OnTriggerEnter(Collider* other) {
     if (!other || !bike) return;
     GameObject* root = RootObject(other);
     if (root->layer != Layers::Bike || root == bike->gameObject() || bike->isFalling) return;
+    Log("Rider of " + bike->gameObject()->name + " hit by " + root->name);
     bike->SetupBody(true);
     if (auto* own = GetComponent<Collider>()) own->SetEnabled(false);
     SetEnabled(false);

@@ -1,6 +1,7 @@
 #include "race/WallTrigger.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "routing/MotocrossWaypointTracker.h"
 
@@ -10,5 +11,8 @@ const bool registered = RegisterComponent<WallTrigger>("WallTrigger");
 
 void WallTrigger::OnTriggerEnter(Collider* other) {
     if (!other || !other->CompareTag(targetName)) return;
-    if (auto* tracker = other->GetComponentInParent<MotocrossWaypointTracker>()) tracker->RespawnFromWall();
+    auto* tracker = other->GetComponentInParent<MotocrossWaypointTracker>();
+    if (!tracker) return;
+    Log("Wall puts back " + tracker->gameObject()->name);
+    tracker->RespawnFromWall();
 }

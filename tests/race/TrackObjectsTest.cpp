@@ -72,7 +72,7 @@ protected:
     }
     /// A body on `layer` swept through the rider's sensor, above his own bike's body.
     void SweepThroughRider(MotocrossController* bike, int layer) {
-        Vector3 chest = bike->transform()->TransformPoint({0, 1.8f, -0.15f});
+        Vector3 chest = bike->transform()->TransformPoint({0, 1.95f, -0.15f});
         Projectile(chest + bike->transform()->right() * 3.0f, -bike->transform()->right() * 10.0f, "Untagged",
                    layer, 5);
         Frames(60);
@@ -186,8 +186,8 @@ TEST_F(TrackObjectsTest, ARiderThroughTheGlassTriggerBurstsThePane) {
     GameObject* shardTemplate = SceneLoader::Build(nullptr, R"({"objects": [{"name": "Shards", "children": [
         {"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 0.5}},
                                      {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.02]}}]}]}]})",
-                                                        "shards")
-                                      .front();
+                                                   "shards")
+                                    .front();
     GameObject* sign = GameObject::Create("GlassSign");
     sign->SetActive(false);
     GameObject* pane = GameObject::Create("Pane");
