@@ -24,7 +24,8 @@ void RiderTrigger::Start() {
 
 void RiderTrigger::OnTriggerEnter(Collider* other) {
     MotocrossController* bike = controller.get();
-    if (!other || !bike) return;
+    // Another rider's sensor brushing this one is no blow.
+    if (!other || other->isTrigger || !bike) return;
     GameObject* root = RootObject(other);
     if (root->layer != Layers::Bike || root == bike->gameObject() || bike->isFalling) return;
     Log("Rider of " + bike->gameObject()->name + " hit by " + root->name);

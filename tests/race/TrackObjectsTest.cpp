@@ -97,12 +97,14 @@ TEST_F(RiderTriggerTest, AnotherBikeThroughTheRiderKnocksHimOffOnceButHisOwnBike
     EXPECT_FALSE(sensor->GetComponent<Collider>()->enabled());
 }
 
-TEST_F(RiderTriggerTest, ATouchWhileAlreadyFallingChangesNothing) {
+TEST_F(RiderTriggerTest, AnotherRidersSensorOrATouchWhileAlreadyFallingChangesNothing) {
     MotocrossController* bike = Bike(1);
     ASSERT_TRUE(bike);
-    bike->SetupBody(true);
     RiderTrigger* sensor = SensorOf(bike);
     ASSERT_TRUE(sensor);
+    sensor->OnTriggerEnter(SensorOf(Bike(0))->GetComponent<Collider>());
+    EXPECT_FALSE(bike->isFalling);
+    bike->SetupBody(true);
     sensor->OnTriggerEnter(Bike(0)->GetComponentInChildren<BoxCollider>());
     EXPECT_TRUE(sensor->enabled());  // it did not fire
 }

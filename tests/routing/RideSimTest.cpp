@@ -145,7 +145,8 @@ TEST_F(RideSim, EightComputerRidersRaceTogether) {
     for (uint32_t seed : {3u, 4u}) {
         SCOPED_TRACE(seed);
         auto riders = Race(track, 8, 120, seed);
-        ExpectRodeTwoLaps(riders, CourseOf(track), 2);
+        // A rider landed on from the jump is knocked off: one crash each at most.
+        ExpectRodeTwoLaps(riders, CourseOf(track), 2, 1);
         for (auto& r : riders)
             if (r.go) Destroy(r.go.get());
         Frames(1);

@@ -32,19 +32,25 @@ MeshPtr Primitives::Box(const Vector3& size) {
 }
 
 MeshPtr Primitives::Cylinder(float r, float height, int seg, bool alongX) {
+    return Frustum(r, r, height, seg, alongX, "Cylinder");
+}
+
+MeshPtr Primitives::Frustum(float r0, float r1, float height, int seg, bool alongX, const std::string& name) {
     auto m = std::make_shared<Mesh>();
-    m->name = "Cylinder";
+    m->name = name;
     float h = height * 0.5f;
     auto P = [&](float x, float y, float z) { return alongX ? Vector3(y, -x, z) : Vector3(x, y, z); };
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * Mathf::PI * i / seg, a1 = 2 * Mathf::PI * (i + 1) / seg;
-        Vector3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
-        Vector3 n = Vec3::Normalize((p0 + p1) * 0.5f);
-        AddQuad(*m, P(p0.x, -h, p0.z), P(p0.x, h, p0.z), P(p1.x, h, p1.z), P(p1.x, -h, p1.z),
+        Vector3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+        Vector3 b0 = d0 * r0, b1 = d1 * r0, t0 = d0 * r1, t1 = d1 * r1;
+        // Tilted up as the side narrows toward the top.
+        Vector3 n = Vec3::Normalize(Vec3::Normalize((d0 + d1) * 0.5f) * height + Vector3(0, r0 - r1, 0));
+        AddQuad(*m, P(b0.x, -h, b0.z), P(t0.x, h, t0.z), P(t1.x, h, t1.z), P(b1.x, -h, b1.z),
                 P(n.x, n.y, n.z));
         uint32_t base = uint32_t(m->vertices.size());
-        m->vertices.insert(m->vertices.end(), {P(0, h, 0), P(p1.x, h, p1.z), P(p0.x, h, p0.z)});
-        m->vertices.insert(m->vertices.end(), {P(0, -h, 0), P(p0.x, -h, p0.z), P(p1.x, -h, p1.z)});
+        m->vertices.insert(m->vertices.end(), {P(0, h, 0), P(t1.x, h, t1.z), P(t0.x, h, t0.z)});
+        m->vertices.insert(m->vertices.end(), {P(0, -h, 0), P(b0.x, -h, b0.z), P(b1.x, -h, b1.z)});
         Vector3 up = P(0, 1, 0), dn = P(0, -1, 0);
         m->normals.insert(m->normals.end(), {up, up, up, dn, dn, dn});
         m->uv.insert(m->uv.end(), 6, Vector2(0.5f));
@@ -84,6 +90,8 @@ MeshPtr Primitives::Get(const std::string& name) {
         m = Sphere(0.5f, 12, 16);
     else if (name == "Cylinder")
         m = Cylinder(0.5f, 2.0f, 16);
+    else if (name == "Cone")
+        m = Frustum(0.5f, 0.08f, 2.0f, 12, false, "Cone");
     else if (name == "Capsule")
         m = Cylinder(0.5f, 2.0f, 12);
     else if (name == "Plane") {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "bike/GlassScatter.h"
 #include "cameras/CameraController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -23,6 +24,12 @@
 #include "platform/render/Primitives.h"
 #include "platform/spline/BezierPoint.h"
 #include "platform/spline/BezierSpline.h"
+#include "platform/ui/TextMesh.h"
+#include "race/Box.h"
+#include "race/BoxTrigger.h"
+#include "race/Flash.h"
+#include "race/GuideDetector.h"
+#include "race/RoadMeter.h"
 #include "race/track/TrackLayout.h"
 #include "routing/DontRemover.h"
 #include "state/TrackProperties.h"
@@ -165,6 +172,122 @@ void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, c
 /// Looks along a horizontal direction.
 Quaternion Facing(const Vector3& forward) { return Quat::LookRotation(forward, Vec3::up); }
 
+/// A loose object knocked over by riders that goes back to its place: a built-in shape (unit
+/// collider box in its own space), its material, size and mass.
+struct LooseKind {
+    const char* type;
+    const char* primitive;
+    const char* material;
+    Vector3 scale;     // of the unit shape
+    Vector3 collider;  // box in the shape's own space
+    float mass;        // kg
+};
+constexpr LooseKind kLooseKinds[] = {
+    {"cones", "Cone", "Cone", {0.4f, 0.36f, 0.4f}, {1, 2, 1}, 3},
+    {"barrels", "Cylinder", "Barrel", {0.6f, 0.45f, 0.6f}, {1, 2, 1}, 15},
+    {"tyres", "Cylinder", "Tyres", {0.75f, 0.4f, 0.75f}, {1, 2, 1}, 25},
+};
+
+const LooseKind* FindLooseKind(const std::string& type) {
+    for (const LooseKind& k : kLooseKinds)
+        if (type == k.type) return &k;
+    return nullptr;
+}
+
+/// Where the i-th object of a group stands: beside the road at its lap distance, on the ground.
+struct ObjectPlace {
+    Vector3 position;
+    Vector3 forward, outward;  // along the lap; away from the road, horizontal
+};
+
+ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
+    const RoadRow& r = L.CircuitRowAt(o.at + o.spacing * float(i));
+    const float side = float(o.side);
+    Vector3 p = r.SurfaceAt(side * (r.halfWidth + o.offset));
+    p.y = std::max(p.y, L.terrain.HeightAt(p.x, p.z));
+    return {p, r.forward, r.right * side};
+}
+
+// Glass pane across the road: its size, and how high it hangs (metres).
+constexpr float kPaneWidth = 8, kPaneHeight = 2.4f, kPaneBottom = 0.4f;
+constexpr float kPhotographerHeight = 1.7f;  // the flash is held at head height
+
+void BuildLooseObjects(Transform* parent, const TrackLayout& L, const TrackObject& o, const LooseKind& kind) {
+    for (int i = 0; i < o.count; ++i) {
+        ObjectPlace at = PlaceOf(L, o, i);
+        float height = kind.scale.y * kind.collider.y;
+        GameObject* go = Shape(parent, kind.material, kind.primitive, kind.material,
+                               at.position + Vec3::up * (height * 0.5f), kind.scale, Layers::Prop);
+        go->transform()->SetRotation(Facing(at.forward));
+        AddBoxCollider(go, Vec3::zero, kind.collider, false);
+        AddBody(go, kind.mass);
+        go->AddComponent<Box>();
+    }
+}
+
+void BuildGlass(Transform* parent, const TrackLayout& L, const TrackObject& o) {
+    // Child 0 the pane, child 1 its trigger (the burst's contract), then the frame it hangs in.
+    const RoadRow& r = L.CircuitRowAt(o.at);
+    GameObject* sign = NewChild(parent, "GlassSign", Layers::Prop);
+    sign->SetActive(false);  // wakes once its pane and trigger are in place
+    sign->transform()->SetPositionAndRotation(r.centre, Facing(r.forward));
+    const Vector3 paneCentre(0, kPaneBottom + kPaneHeight * 0.5f, 0);
+    Shape(sign->transform(), "Pane", "Cube", "Glass", paneCentre, Vector3(kPaneWidth, kPaneHeight, 0.04f),
+          Layers::Prop);
+    GameObject* trigger = NewChild(sign->transform(), "GlassTrigger", Layers::Trigger);
+    trigger->transform()->SetLocalPosition(paneCentre);
+    AddBoxCollider(trigger, Vec3::zero, Vector3(kPaneWidth, kPaneHeight, 1), true);
+    trigger->AddComponent<BoxTrigger>()->once = true;
+    const float half = r.halfWidth + 1.2f, top = kPaneBottom + kPaneHeight + 0.3f;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* post = Shape(sign->transform(), "Post", "Cube", "Gate",
+                                 Vector3(side * half, top * 0.5f, 0), Vector3(0.3f, top, 0.3f), Layers::Prop);
+        AddBoxCollider(post, Vec3::zero, Vec3::one, false);
+    }
+    Shape(sign->transform(), "Beam", "Cube", "Banner", Vector3(0, top, 0),
+          Vector3(2 * half + 0.3f, 0.5f, 0.25f), Layers::Prop);
+    auto* glass = sign->AddComponent<GlassScatter>();
+    glass->glass = sign->transform()->GetChild(0)->gameObject();
+    glass->shardTemplate = Resources::LoadTemplate("props/GlassShards");
+    sign->SetActive(true);
+}
+
+void BuildHint(Transform* parent, const TrackLayout& L, const TrackObject& o) {
+    ObjectPlace at = PlaceOf(L, o, 0);
+    GameObject* holder = NewChild(parent, "FirstRaceHint");
+    GameObject* hint = NewChild(holder->transform(), "HintSign", Layers::Prop);
+    hint->SetActive(false);  // shown by the guide on the first race only
+    hint->transform()->SetPositionAndRotation(at.position, Facing(-at.outward));
+    for (float x : {-2.6f, 2.6f})
+        Shape(hint->transform(), "Post", "Cube", "Fence", Vector3(x, 1.2f, 0.05f),
+              Vector3(0.15f, 2.4f, 0.15f), Layers::Prop);
+    Shape(hint->transform(), "Board", "Cube", "Sign", Vector3(0, 2.1f, 0), Vector3(5.6f, 1.2f, 0.06f),
+          Layers::Prop);
+    GameObject* words = NewChild(hint->transform(), "Text", Layers::Prop);
+    words->transform()->SetLocalPosition(Vector3(0, 2.1f, -0.05f));
+    words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));  // reads from the road
+    auto* text = words->AddComponent<TextMesh>();
+    text->text = o.text;
+    text->characterSize = 0.05f;
+    text->color = Color(0.1f, 0.1f, 0.12f);
+    auto* guide = holder->AddComponent<GuideDetector>();
+    guide->saveKey = "GuideFirstRace";
+    guide->target = hint;
+}
+
+void BuildFlashes(Transform* parent, const TrackLayout& L, const TrackObject& o) {
+    for (int i = 0; i < o.count; ++i) {
+        ObjectPlace at = PlaceOf(L, o, i);
+        GameObject* photographer = NewChild(parent, "Photographer", Layers::Prop);
+        photographer->transform()->SetPositionAndRotation(at.position, Facing(at.outward));
+        Shape(photographer->transform(), "Body", "Cube", "Fence", Vector3(0, kPhotographerHeight * 0.5f, 0),
+              Vector3(0.5f, kPhotographerHeight, 0.35f), Layers::Prop);
+        // The quad's face looks down its -z, toward the road.
+        GameObject* flash = Shape(photographer->transform(), "Flash", "Quad", "Flash",
+                                  Vector3(0, kPhotographerHeight, -0.25f), Vector3(0.9f), Layers::Prop);
+        flash->AddComponent<Flash>();
+    }
+}
 }  // namespace
 
 void TrackBuilder::Awake() {
@@ -178,6 +301,7 @@ void TrackBuilder::Awake() {
     BuildProps(worldObject->transform());
     BuildStartAndFinish(worldObject->transform());
     BuildRaceObjects();
+    BuildTrackObjects(worldObject->transform());
     ShareWithScene();
 }
 
@@ -299,7 +423,7 @@ void TrackBuilder::BuildProps(Transform* parent) {
                           Vector3(1.4f, 0.9f, 0.9f), Layers::Prop, Vector3(0, p.yaw, 0));
                 AddBoxCollider(bale, Vec3::zero, Vec3::one, false);
                 AddBody(bale, 30);
-                AddIfRegistered(bale, "Box");  // knocked bales return to their place
+                bale->AddComponent<Box>();  // knocked bales return to their place
                 break;
             }
             case PropPlace::Kind::Banner: {
@@ -339,6 +463,29 @@ void TrackBuilder::BuildStartAndFinish(Transform* parent) {
     };
     arch("StartGate", gateRow, 4.5f, "Gate");
     arch("FinishArch", L.circuitRows[0], 6, "Banner");
+}
+
+void TrackBuilder::BuildTrackObjects(Transform* parent) {
+    GameObject* objects = NewChild(parent, "TrackObjects");
+    for (const TrackObject& o : layout_->description().objects) {
+        if (const LooseKind* kind = FindLooseKind(o.type))
+            BuildLooseObjects(objects->transform(), *layout_, o, *kind);
+        else if (o.type == "glass")
+            BuildGlass(objects->transform(), *layout_, o);
+        else if (o.type == "hint")
+            BuildHint(objects->transform(), *layout_, o);
+        else if (o.type == "flashes")
+            BuildFlashes(objects->transform(), *layout_, o);
+        else if (o.type == "meter")
+            BuildMeter(objects->transform(), o);
+    }
+}
+
+void TrackBuilder::BuildMeter(Transform* parent, const TrackObject& o) {
+    auto* meter = NewChild(parent, "RoadMeter")->AddComponent<RoadMeter>();
+    meter->spline = finalWaypoint;
+    // In the route's own measure, as the halls are.
+    meter->length = o.at / layout_->stats.lapLength * finalWaypoint->Length();
 }
 
 BezierSpline* TrackBuilder::BuildSpline(const std::string& name, bool loop, bool leadIn) {

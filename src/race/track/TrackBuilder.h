@@ -20,6 +20,7 @@ class BezierSpline;
 class GameObject;
 class Transform;
 class TrackLayout;
+struct TrackObject;
 
 class TrackBuilder : public Component {
 public:
@@ -64,6 +65,8 @@ private:
     void BuildHalls(Transform* parent);
     void BuildProps(Transform* parent);
     void BuildStartAndFinish(Transform* parent);
+    void BuildTrackObjects(Transform* parent);
+    void BuildMeter(Transform* parent, const TrackObject& o);
     BezierSpline* BuildSpline(const std::string& name, bool loop, bool leadIn);
     void BuildRaceObjects();
     void ShareWithScene();

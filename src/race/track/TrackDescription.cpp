@@ -11,6 +11,12 @@ bool KnownFeature(const std::string& type) {
     return type == "jump" || type == "tabletop" || type == "whoops" || type == "berm";
 }
 
+bool KnownObject(const std::string& type) {
+    for (const char* known : {"cones", "barrels", "tyres", "glass", "hint", "flashes", "meter"})
+        if (type == known) return true;
+    return false;
+}
+
 template <class T>
 void ClampField(T& value, T lo, T hi, const std::string& track, const char* name) {
     T clamped = std::clamp(value, lo, hi);
@@ -103,4 +109,21 @@ void TrackDescription::Sanitize() {
     features = kept;
     std::stable_sort(halls.begin(), halls.end(),
                      [](const TrackHall& a, const TrackHall& b) { return a.start < b.start; });
+    SanitizeObjects();
+}
+
+void TrackDescription::SanitizeObjects() {
+    std::vector<TrackObject> kept;
+    for (TrackObject o : objects) {
+        if (!KnownObject(o.type)) {
+            Logf("track {}: unknown object type \"{}\" at {} m ignored", name, o.type, o.at);
+            continue;
+        }
+        o.side = o.side < 0 ? -1 : 1;
+        o.count = std::clamp(o.count, 1, 40);
+        o.spacing = std::clamp(o.spacing, 0.5f, 100.0f);
+        o.offset = std::clamp(o.offset, 0.0f, 30.0f);
+        kept.push_back(o);
+    }
+    objects = kept;
 }

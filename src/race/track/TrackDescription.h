@@ -43,6 +43,27 @@ struct TrackProps {
     }
 };
 
+/// A group of interactive track objects: "cones", "barrels", "tyres" (knocked over, they go back
+/// to their place), "glass" (a pane across the road that bursts when ridden through), "hint" (a
+/// sign shown on the first race only), "flashes" (photographers' flashes beside the road) or
+/// "meter" (a road measure shown with --dev).
+struct TrackObject {
+    std::string type;
+    float at = 0;       // lap distance of the first object (m)
+    int side = 1;       // +1: right of the riding direction, -1: left
+    int count = 3;      // objects in the group
+    float spacing = 3;  // metres between them along the lap
+    float offset = 1;   // metres beyond the road's edge (glass: none, it spans the road)
+    std::string text;   // hint: the sign's words
+
+    static constexpr auto fields() {
+        return std::tuple{field("type", &TrackObject::type),       field("at", &TrackObject::at),
+                          field("side", &TrackObject::side),       field("count", &TrackObject::count),
+                          field("spacing", &TrackObject::spacing), field("offset", &TrackObject::offset),
+                          field("text", &TrackObject::text)};
+    }
+};
+
 struct TrackDescription {
     std::string name = "Track";
     int seed = 1;
@@ -54,6 +75,7 @@ struct TrackDescription {
     std::vector<Vector2> elevation;
     std::vector<TrackFeature> features;
     std::vector<TrackHall> halls;
+    std::vector<TrackObject> objects;
 
     float leadInLength = 100;  // metres of the start straight, grid to join
     float leadInOffset = 22;   // sideways distance of the grid from the circuit's centre line (m)
@@ -84,6 +106,7 @@ struct TrackDescription {
                           field("elevation", &D::elevation),
                           field("features", &D::features),
                           field("halls", &D::halls),
+                          field("objects", &D::objects),
                           field("leadInLength", &D::leadInLength),
                           field("leadInOffset", &D::leadInOffset),
                           field("leadInSide", &D::leadInSide),
@@ -110,4 +133,7 @@ struct TrackDescription {
     static TrackDescription Fallback();
     /// Clamps values into workable ranges and drops features that cannot be built; logs each fix.
     void Sanitize();
+
+private:
+    void SanitizeObjects();
 };
