@@ -318,6 +318,78 @@ def gate(n):
     return f
 
 
+def traffic_cone(n):
+    """Orange with two reflective white bands, around a cylinder (v runs up its side)."""
+    def f(u, v, x, y):
+        band = 0.42 < v < 0.54 or 0.66 < v < 0.76
+        base = hexc("f4f4f0") if band else hexc("ff6a10")
+        return mix(base, hexc("5a3a20"), n.value(u, v, 32) * 0.12 + (0.15 if v < 0.06 else 0))
+    return f
+
+
+def oil_drum(n):
+    """A painted steel drum: two raised ribs, chipped paint and a little rust."""
+    def f(u, v, x, y):
+        rib = min(abs(v - 0.33), abs(v - 0.67)) < 0.025
+        rust = clamp01((n.fbm(u, v, 4, 4) - 0.62) * 5)
+        paint = mix(hexc("1f5fa8"), hexc("2c79c9"), n.value(u, v, 16) * 0.5)
+        if rib or v < 0.03 or v > 0.97:
+            paint = mix(paint, hexc("163f70"), 0.6)
+        return mix(paint, hexc("7a4a2a"), rust * 0.7)
+    return f
+
+
+def tyre_stack(n):
+    """Three old tyres on top of each other: tread blocks, and dark gaps between the tyres."""
+    def f(u, v, x, y):
+        t = (v * 3) % 1
+        if t < 0.06 or t > 0.94:
+            return hexc("050505")
+        block = (int(u * 48) + int(t * 4)) % 2 == 0 and 0.2 < t < 0.8
+        c = hexc("2a2a2a") if block else hexc("161616")
+        return mix(c, hexc("3a3a3a"), n.value(u, v, 32) * 0.3)
+    return f
+
+
+def glass_pane(w, h):
+    """Pale see-through glass with two bright streaks and a frosted sponsor band."""
+    c = Canvas(w, h)
+
+    def f(u, v, x, y):
+        streak = max(0.0, 1 - abs((u - 0.8 * v) - 0.2) * 20) + 0.6 * max(0.0, 1 - abs((u - 0.8 * v) - 0.55) * 30)
+        band = 0.78 < v < 0.92
+        a = 0.28 + 0.45 * streak + (0.35 if band else 0)
+        col = mix(hexc("cfe8f5"), hexc("ffffff"), clamp01(streak + (0.5 if band else 0)))
+        return (col[0], col[1], col[2], clamp01(a))
+    c.shade(f)
+    return c
+
+
+def sign_board(w, h):
+    """A white board with a dark frame, for painted words."""
+    c = Canvas(w, h)
+
+    def f(u, v, x, y):
+        frame = u < 0.02 or u > 0.98 or v < 0.08 or v > 0.92
+        return hexc("263238") if frame else hexc("f5f5f2")
+    c.shade(f)
+    return c
+
+
+def flash_burst(size):
+    """A camera flash: a hot core with a four-point star."""
+    c = Canvas(size, size)
+
+    def f(u, v, x, y):
+        dx, dy = u - 0.5, v - 0.5
+        d = math.sqrt(dx * dx + dy * dy) * 2
+        core = clamp01(1 - d) ** 1.2
+        rays = clamp01(1 - d) * max(clamp01(1 - abs(dx) * 30), clamp01(1 - abs(dy) * 30))
+        return (1, 1, 1, clamp01(core + rays))
+    c.shade(f)
+    return c
+
+
 def checker_flag(w, h):
     c = Canvas(w, h)
     c.shade(lambda u, v, x, y: hexc("111111") if (int(u * 8) + int(v * 6)) % 2 else hexc("f5f5f5"))
@@ -1189,7 +1261,9 @@ def main():
                                 ("clay", clay, 18, 256), ("forestfloor", forest_floor, 19, 256),
                                 ("arenafloor", arena_floor, 20, 256), ("bark", bark, 16, 128),
                                 ("cactus", cactus, 22, 128), ("haybale", hay, 23, 128), ("hall", hall, 24, 128),
-                                ("arenawall", arena_wall, 25, 128), ("gate", gate, 26, 128)]:
+                                ("arenawall", arena_wall, 25, 128), ("gate", gate, 26, 128),
+                                ("cone", traffic_cone, 27, 64), ("barrel", oil_drum, 28, 64),
+                                ("tyres", tyre_stack, 29, 64)]:
         c = Canvas(size, size)
         c.shade(fn(make_noise(seed)))
         save(as_detail(c), rel)
@@ -1202,6 +1276,9 @@ def main():
     save(as_detail(grass_blades(128, 32)), "grass_blades")
     save(as_detail(checker_banner(256, 64)), "banner")
     save(checker_flag(128, 96), "flag")
+    save(glass_pane(128, 64), "glass")
+    save(sign_board(128, 32), "sign")
+    save(flash_burst(64), "FX/flash")
     save(soft_blob(64, (0.62, 0.52, 0.4, 0.9)), "FX/dust")
     save(soft_blob(64, (0.85, 0.85, 0.85, 0.8), 2.0), "FX/smoke")
     save(soft_blob(64, (0, 0, 0, 0.8), 1.0), "FX/shadow_blob")

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "bike/FrontSuspension.h"
+#include "bike/Suspension.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
@@ -253,7 +255,8 @@ void PlateFigures(Builder& b, int number, const Vector3& centre, const Vector3& 
         Vector3 a = mid - across * (width * 0.5f) - up * (height * 0.5f);
         Vector3 dx = across * width, dy = up * height;
         uint32_t v0 = b.Vertex(a, out, {u0, 0}, kWhite), v1 = b.Vertex(a + dx, out, {u1, 0}, kWhite);
-        uint32_t v2 = b.Vertex(a + dx + dy, out, {u1, 1}, kWhite), v3 = b.Vertex(a + dy, out, {u0, 1}, kWhite);
+        uint32_t v2 = b.Vertex(a + dx + dy, out, {u1, 1}, kWhite),
+                 v3 = b.Vertex(a + dy, out, {u0, 1}, kWhite);
         b.Quad(0, v0, v1, v2, v3, out);
     }
 }
@@ -267,7 +270,8 @@ std::shared_ptr<Mesh> BuildSideNumbers(int number) {
         Vector3 centre(kSidePlateCentre.x * side, kSidePlateCentre.y, kSidePlateCentre.z);
         Vector3 out = rot * Vector3(side, 0, 0);
         centre += out * (kSidePlateSize.x * 0.5f + 0.002f);
-        PlateFigures(b, number, centre, rot * Vector3(0, 0, side), rot * Vec3::up, out, kSidePlateSize.y * 0.62f);
+        PlateFigures(b, number, centre, rot * Vector3(0, 0, side), rot * Vec3::up, out,
+                     kSidePlateSize.y * 0.62f);
     }
     return b.Finish();
 }
@@ -323,8 +327,8 @@ std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
                0.02f, 6, kRubber);
     // Front fender high on the lower clamp, and the number plate in front of the forks.
     b.Box(kLivery, lowClamp + Vector3(0, -0.2f, 0.12f), {0.15f, 0.015f, 0.55f}, Pitch(8), kWhite, kPaint);
-    b.Box(kLivery, lowClamp + kFrontPlateOffset, kFrontPlateSize, Pitch(-kRakeDegrees + kFrontPlateTilt), kWhite,
-          kPlate);
+    b.Box(kLivery, lowClamp + kFrontPlateOffset, kFrontPlateSize, Pitch(-kRakeDegrees + kFrontPlateTilt),
+          kWhite, kPlate);
     return b.Finish();
 }
 
@@ -340,24 +344,34 @@ std::shared_ptr<Mesh> BuildForkLower() {
     return b.Finish();
 }
 
-// Two arms reaching back along -z to the rear axle `length` away.
+// Two arms reaching along +z (pointed at the rear axle) to the axle `length` away.
 std::shared_ptr<Mesh> BuildSwingarm(float length) {
     Builder b("BikeSwingarm", 1);
     for (float x : {-0.08f, 0.08f}) {
-        b.Box(kParts, {x, 0, -length * 0.5f}, {0.03f, 0.06f, length + 0.04f}, Quat::Identity(), kMetal);
-        b.Box(kParts, {x * 0.9f, 0.03f, -length * 0.35f}, {0.02f, 0.03f, 0.12f}, Quat::Identity(),
+        b.Box(kParts, {x, 0, length * 0.5f}, {0.03f, 0.06f, length + 0.04f}, Quat::Identity(), kMetal);
+        b.Box(kParts, {x * 0.9f, 0.03f, length * 0.35f}, {0.02f, 0.03f, 0.12f}, Quat::Identity(),
               kFrame);  // chain guide
     }
-    b.Box(kParts, {0, 0, -0.05f}, {0.2f, 0.05f, 0.06f}, Quat::Identity(), kMetal);       // pivot bridge
-    b.Tube(kParts, {-0.1f, 0, -length}, {0.1f, 0, -length}, 0.012f, 0.012f, 5, kMetal);  // axle
+    b.Box(kParts, {0, 0, 0.05f}, {0.2f, 0.05f, 0.06f}, Quat::Identity(), kMetal);      // pivot bridge
+    b.Tube(kParts, {-0.1f, 0, length}, {0.1f, 0, length}, 0.012f, 0.012f, 5, kMetal);  // axle
     return b.Finish();
 }
 
-// A shock of unit length along +z: spring over a damper body.
-std::shared_ptr<Mesh> BuildShock() {
-    Builder b("BikeShock", 1);
-    b.Tube(kParts, {0, 0, 0}, {0, 0, 1}, 0.018f, 0.018f, 6, kChrome);
-    b.Tube(kParts, {0, 0, 0.05f}, {0, 0, 0.75f}, 0.04f, 0.04f, 8, kGold);
+// The shock in two halves along +z, each pointed at the other's mount: the spring over the damper
+// body from the frame, and the chrome rod with its eye from the swingarm. They overlap over the
+// whole travel, so the shock telescopes instead of stretching.
+constexpr float kShockHalf = 0.4f;  // metres
+std::shared_ptr<Mesh> BuildShockBody() {
+    Builder b("BikeShockBody", 1);
+    b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.04f, 0.04f, 8, kGold);
+    b.Tube(kParts, {0, 0, -0.02f}, {0, 0, 0.02f}, 0.025f, 0.025f, 6, kFrame);  // top eye
+    return b.Finish();
+}
+
+std::shared_ptr<Mesh> BuildShockRod() {
+    Builder b("BikeShockRod", 1);
+    b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.018f, 0.018f, 6, kChrome);
+    b.Tube(kParts, {0, 0, 0}, {0, 0, 0.06f}, 0.03f, 0.03f, 6, kFrame);  // bottom eye and clevis
     return b.Finish();
 }
 
@@ -410,6 +424,18 @@ std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::sh
 std::string Key(const char* part, float a, float b = 0) {
     return std::string(part) + "/" + std::to_string(a) + "/" + std::to_string(b);
 }
+
+/// The component of its kind on the part: a copied bike already carries it.
+template <class T>
+T* ComponentOn(Transform* part) {
+    GameObject* go = part->gameObject();
+    if (T* existing = go->GetComponent<T>()) return existing;
+    return go->AddComponent<T>();
+}
+
+// Where the shock is held: on the frame under the seat, and on the swingarm ahead of the axle.
+const Vector3 kShockTop(0, 1.0f, -0.2f);
+const Vector3 kShockOnArm(0, 0.04f, 0.22f);
 
 int TrianglesOf(const Transform* t) {
     int n = 0;
@@ -464,22 +490,50 @@ void BikeModel::Awake() {
     AddPart(root, "Body", Shared("body", BuildBody), true);
     AddPart(fork, "ForkUpper", Shared(Key("forkUpper", axleDrop), [&] { return BuildForkUpper(axleDrop); }),
             true);
-    forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
+    Transform* forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
     Transform* arm =
         AddPart(root, "Swingarm",
                 Shared(Key("swingarm", armLength), [&] { return BuildSwingarm(armLength); }), false);
-    arm->SetLocalPosition(swingarmPivot);
-    swingarm = arm;
-    shock = AddPart(root, "Shock", Shared("shock", BuildShock), false);
+    Transform* shockBody = AddPart(root, "ShockBody", Shared("shockBody", BuildShockBody), false);
+    Transform* shockRod = AddPart(arm, "ShockRod", Shared("shockRod", BuildShockRod), false);
     AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&] { return BuildWheel(r, true); }), false);
     AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&] { return BuildWheel(r, false); }), false);
+    arm->SetLocalPosition(swingarmPivot);
+    arm->SetLocalRotation(Quat::LookRotation(rearAxle - swingarmPivot, Vec3::up));
+    shockBody->SetLocalPosition(kShockTop);
+    shockRod->SetLocalPosition(kShockOnArm);
     forkLower->SetLocalPosition({0, -axleDrop, 0});
+    MoveForkWithWheel(forkLower, axleDrop);
+    MoveRearWithWheel(arm, shockBody, shockRod);
     partsAsset_ = Asset<Material>(partsMaterial);
     liveryAsset_ = Asset<Material>(liveryMaterial);
     numbersAsset_ = Asset<Material>(numbersMaterial);
     axleDrop_ = axleDrop;
     if (plateNumber >= 0) SetPlateNumber(plateNumber);
-    FollowRearWheel();
+}
+
+void BikeModel::MoveForkWithWheel(Transform* forkLower, float axleDrop) {
+    // The wheel's height in the fork runs from full extension (the whole travel below the fork's
+    // origin) to full compression (at the origin); along the raked fork the axle moves back as it
+    // rises, centred on its rest height.
+    const float slope = std::tan(kRakeDegrees * Mathf::Deg2Rad);
+    auto* fork = ComponentOn<FrontSuspension>(transform());
+    fork->target = frontWheel;
+    fork->wheel = frontWheel;
+    fork->frontSuspension = forkLower;
+    fork->minPosTargetY = -forkTravel;
+    fork->maxPosTargetY = 0;
+    fork->maxPosWheelZ = (forkTravel - axleDrop) * slope;
+    fork->minPosWheelZ = -axleDrop * slope;
+    fork->minPos = {0, -forkTravel, fork->maxPosWheelZ};
+    fork->maxPos = {0, 0, fork->minPosWheelZ};
+}
+
+void BikeModel::MoveRearWithWheel(Transform* swingarm, Transform* shockBody, Transform* shockRod) {
+    // Added in this order so the swingarm turns before the shock's halves aim along it.
+    ComponentOn<Suspension>(swingarm)->target = rearWheel;
+    ComponentOn<Suspension>(shockBody)->target = shockRod;
+    ComponentOn<Suspension>(shockRod)->target = shockBody;
 }
 
 void BikeModel::ShowNumber(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh) {
@@ -502,19 +556,14 @@ void BikeModel::SetPlateNumber(int number) {
     Transform* fork = frontFork.get();
     if (!fork) return;
     const int shown = std::max(plateNumber, 0);
-    ShowNumber(transform(), "SideNumbers", Shared(Key("sideNumbers", float(shown)), [&] {
-                   return BuildSideNumbers(shown);
-               }));
+    ShowNumber(transform(), "SideNumbers",
+               Shared(Key("sideNumbers", float(shown)), [&] { return BuildSideNumbers(shown); }));
     ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&] {
                    return BuildFrontNumber(shown, axleDrop_);
                }));
 }
 
-void BikeModel::LateUpdate() {
-    FollowFrontWheel();
-    FollowRearWheel();
-    MatchPartsShader();
-}
+void BikeModel::LateUpdate() { MatchPartsShader(); }
 
 void BikeModel::MatchPartsShader() {
     // Quality levels re-shade the gear materials only; the bike's other parts follow its paint.
@@ -522,40 +571,12 @@ void BikeModel::MatchPartsShader() {
     Material* parts = partsAsset_.get();
     Material* livery = liveryAsset_.get();
     if (Transform* body = parts_.empty() ? nullptr : parts_.front().get())
-        if (auto* r = body->GetComponent<MeshRenderer>(); r && r->materials.size() > 1 && r->materials[1].get())
+        if (auto* r = body->GetComponent<MeshRenderer>();
+            r && r->materials.size() > 1 && r->materials[1].get())
             livery = r->materials[1].get();
     if (!livery) return;
     for (Material* m : {parts, numbersAsset_.get()})
         if (m && m->shader != livery->shader) m->shader = livery->shader;
-}
-
-void BikeModel::FollowFrontWheel() {
-    Transform* lower = forkLower.get();
-    Transform* front = frontWheel.get();
-    if (!lower || !front) return;
-    Vector3 p = front->localPosition();
-    lower->SetLocalPosition({0, p.y, p.z});
-}
-
-void BikeModel::FollowRearWheel() {
-    Transform* arm = swingarm.get();
-    Transform* rear = rearWheel.get();
-    Transform* s = shock.get();
-    if (!arm || !rear) return;
-    // The rear wheel lives in the container too: point the arm's -z at its axle.
-    Vector3 toAxle = rear->localPosition() - swingarmPivot;
-    float pitch = std::atan2(toAxle.y, -toAxle.z) * Mathf::Rad2Deg;
-    Quaternion armRot = Quat::AngleAxis(pitch, Vec3::right);
-    arm->SetLocalRotation(armRot);
-    if (!s) return;
-    const Vector3 top(0, 1.0f, -0.2f);
-    Vector3 bottom = swingarmPivot + armRot * Vector3(0, 0.04f, -0.22f);
-    Vector3 d = bottom - top;
-    float len = glm::length(d);
-    if (len < 1e-4f) return;
-    s->SetLocalPosition(top);
-    s->SetLocalRotation(Quat::LookRotation(d / len, Vec3::forward));
-    s->SetLocalScale({1, 1, len});
 }
 
 int BikeModel::TriangleCount() const {

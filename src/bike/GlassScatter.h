@@ -15,15 +15,15 @@ public:
     float force = 1.3f;             // impulse scale of the shards
     bool IsScattered = false;
 
-    static constexpr float kGlassDelay = 0.1f;    // seconds before the pane goes
-    static constexpr float kShardLifetime = 5;    // seconds
+    static constexpr float kGlassDelay = 0.1f;  // seconds before the pane goes
+    static constexpr float kShardLifetime = 5;  // seconds
 
     /// Bursts the pane; `velocity` is that of the body that entered the trigger.
     void Scatter(const Vector3& velocity);
     void Start() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("shardTemplate", &GlassScatter::shardTemplate), field("glass", &GlassScatter::glass),
-                          field("force", &GlassScatter::force)};
+        return std::tuple{field("shardTemplate", &GlassScatter::shardTemplate),
+                          field("glass", &GlassScatter::glass), field("force", &GlassScatter::force)};
     }
 };

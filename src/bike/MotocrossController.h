@@ -282,5 +282,4 @@ private:
     Ref<MotocrossAIController> aiController;
     Ref<MotocrossWaypointTracker> tracker;
     Ref<MotocrossUserInfo> userInfo;
-
 };

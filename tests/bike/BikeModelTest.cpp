@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bike/BikeModel.h"
 #include "bike/MotocrossController.h"
 #include "helpers/TestTrack.h"
@@ -50,7 +52,8 @@ TEST_F(BikeModelTest, BuildsEveryPartWithMeshAndMaterials) {
         {"BikeContainer/FrontFork/ForkUpper", true},
         {"BikeContainer/FrontFork/ForkLower", false},
         {"BikeContainer/Swingarm", false},
-        {"BikeContainer/Shock", false},
+        {"BikeContainer/ShockBody", false},
+        {"BikeContainer/Swingarm/ShockRod", false},
         {"BikeContainer/FrontFork/FrontWheel/WheelMesh", false},
         {"BikeContainer/RearWheel/WheelMesh", false},
     };
@@ -103,7 +106,10 @@ TEST_F(BikeModelTest, WheelsForksAndSwingarmFollowTheColliders) {
             w.collider.get()->GetWorldPose(pose, rot);
             Transform* mesh = w.wheel.get()->Find("WheelMesh");
             ASSERT_NE(mesh, nullptr);
-            EXPECT_LT(Distance(mesh->position(), pose), 0.02f);
+            // On the collider, the front one moved along the raked fork by at most a few cm.
+            Vector3 off = w.wheel.get()->parent()->InverseTransformDirection(mesh->position() - pose);
+            EXPECT_LT(std::abs(off.y), 0.02f);
+            EXPECT_LT(std::abs(off.z), w.isSteer ? 0.06f : 0.02f);
             // The tyre's tread is where the collider touches the ground.
             Bounds bounds = MeshOf(mesh)->bounds();
             EXPECT_NEAR(bounds.max.y, w.collider.get()->radius, 0.02f);
@@ -114,13 +120,16 @@ TEST_F(BikeModelTest, WheelsForksAndSwingarmFollowTheColliders) {
         Transform* rear = Part(bike, "BikeContainer/RearWheel");
         Transform* arm = Part(bike, "BikeContainer/Swingarm");
         Bounds armBounds = MeshOf(arm)->bounds();
-        Vector3 armEnd = arm->TransformPoint({0, 0, armBounds.min.z + 0.02f});
+        Vector3 armEnd = arm->TransformPoint({0, 0, armBounds.max.z - 0.02f});
         EXPECT_LT(Distance(armEnd, rear->position()), 0.03f) << "swingarm reaches the rear axle";
-        Transform* shock = Part(bike, "BikeContainer/Shock");
-        Vector3 shockEnd = shock->TransformPoint({0, 0, 1});
-        Vector3 onArm = arm->InverseTransformPoint(shockEnd);
-        EXPECT_NEAR(onArm.x, 0, 0.01f);
-        EXPECT_NEAR(onArm.y, 0.04f, 0.01f) << "shock ends on the swingarm";
+        // The shock's halves lie on one line from the frame to the swingarm and overlap.
+        Transform* body = Part(bike, "BikeContainer/ShockBody");
+        Transform* rod = Part(bike, "BikeContainer/Swingarm/ShockRod");
+        Vector3 rodInBody = body->InverseTransformPoint(rod->position());
+        EXPECT_NEAR(rodInBody.x, 0, 0.01f);
+        EXPECT_NEAR(rodInBody.y, 0, 0.01f);
+        EXPECT_LT(rodInBody.z, 2 * MeshOf(rod)->bounds().max.z) << "the halves still overlap";
+        EXPECT_LT(Vec3::Dot(rod->forward(), body->forward()), -0.99f) << "the rod points back up at the body";
     }
     Input::Reset();
 }

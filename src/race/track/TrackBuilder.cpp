@@ -268,7 +268,7 @@ void BuildHint(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));  // reads from the road
     auto* text = words->AddComponent<TextMesh>();
     text->text = o.text;
-    text->characterSize = 0.05f;
+    text->characterSize = 0.045f;
     text->color = Color(0.1f, 0.1f, 0.12f);
     auto* guide = holder->AddComponent<GuideDetector>();
     guide->saveKey = "GuideFirstRace";
