@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/detail/JsonNumbers.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -38,23 +39,24 @@ Json& Values() {
 }
 
 void Touch() { S().dirty = true; }
+
+template <class T>
+T NumberOr(const std::string& key, T def) {
+    Json& v = Values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number()) return def;
+    T value = def;
+    if (NumberFits(*it, value)) return value;
+    Log("preference '" + key + "' holds " + it->dump() + ", which does not fit; the default is used");
+    return def;
+}
 }  // namespace
 
 std::string PlayerPrefs::FilePath() { return Files::DataPath("prefs.json"); }
 
-int PlayerPrefs::GetInt(const std::string& key, int def) {
-    Json& v = Values();
-    auto it = v.find(key);
-    if (it == v.end() || !it->is_number()) return def;
-    return int(it->get<double>());
-}
+int PlayerPrefs::GetInt(const std::string& key, int def) { return NumberOr(key, def); }
 
-float PlayerPrefs::GetFloat(const std::string& key, float def) {
-    Json& v = Values();
-    auto it = v.find(key);
-    if (it == v.end() || !it->is_number()) return def;
-    return it->get<float>();
-}
+float PlayerPrefs::GetFloat(const std::string& key, float def) { return NumberOr(key, def); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
     Json& v = Values();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/detail/JsonNumbers.h"
+
 #include "platform/Log.h"
 
 namespace {
@@ -22,8 +24,7 @@ const TypeOps* Leaf(FieldKind kind, const char* name) {
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (j.is_array() && j.size() == n) {
         for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            if (!NumberFits(j[i], out[i])) return false;
         }
         return true;
     }
@@ -165,34 +166,19 @@ void ReadValue(void* value, const TypeOps* ops, const Json& j, LoadContext& ctx,
                 bad("a boolean");
             break;
         case FieldKind::Int:
-            if (j.is_number())
-                *static_cast<int*>(value) = int(j.get<double>());
-            else
-                bad("a number");
+            if (!NumberFits(j, *static_cast<int*>(value))) bad("a whole number that fits");
             break;
         case FieldKind::Int64:
-            if (j.is_number())
-                *static_cast<int64_t*>(value) = j.get<int64_t>();
-            else
-                bad("a number");
+            if (!NumberFits(j, *static_cast<int64_t*>(value))) bad("a whole number that fits");
             break;
         case FieldKind::UInt8:
-            if (j.is_number())
-                *static_cast<uint8_t*>(value) = uint8_t(j.get<int>());
-            else
-                bad("a number");
+            if (!NumberFits(j, *static_cast<uint8_t*>(value))) bad("a number from 0 to 255");
             break;
         case FieldKind::Float:
-            if (j.is_number())
-                *static_cast<float*>(value) = j.get<float>();
-            else
-                bad("a number");
+            if (!NumberFits(j, *static_cast<float*>(value))) bad("a finite number");
             break;
         case FieldKind::Double:
-            if (j.is_number())
-                *static_cast<double*>(value) = j.get<double>();
-            else
-                bad("a number");
+            if (!NumberFits(j, *static_cast<double*>(value))) bad("a finite number");
             break;
         case FieldKind::String:
             if (j.is_string())
@@ -226,10 +212,10 @@ void ReadValue(void* value, const TypeOps* ops, const Json& j, LoadContext& ctx,
                 bad("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
             break;
         case FieldKind::Enum:
-            if (j.is_number())
-                WriteEnum(value, ops->enumSize, j.get<int64_t>());
+            if (int64_t n = 0; NumberFits(j, n))
+                WriteEnum(value, ops->enumSize, n);
             else
-                bad("a number");
+                bad("a whole number that fits");
             break;
         case FieldKind::Ref: {
             auto* ref = static_cast<RefBase*>(value);

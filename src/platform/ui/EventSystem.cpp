@@ -117,7 +117,7 @@ void EventSystem::Process() {
     std::vector<int> released;
     for (auto& [id, e] : pointers_) {
         auto it =
-            std::find_if(samples.begin(), samples.end(), [&](const PointerSample& s) { return s.id == id; });
+            std::find_if(samples.begin(), samples.end(), [id = id](const PointerSample& s) { return s.id == id; });
         if (it == samples.end() || !it->down) {
             if (it != samples.end()) Move(e, it->position);
             released.push_back(id);
