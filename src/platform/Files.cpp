@@ -24,6 +24,21 @@ bool& DataDirReady() {
     static bool ready = false;
     return ready;
 }
+
+// A write killed before its rename leaves "<file>.tmp<pid>" behind; once that process is gone
+// nobody will finish it, and the real file still holds the last whole save.
+void RemoveStaleTemporaries(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark + 4 >= name.size()) continue;
+        const std::string pid = name.substr(mark + 4);
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fs::exists("/proc/" + pid, ec) || pid == std::to_string(getpid())) continue;
+        fs::remove(entry.path(), ec);
+    }
+}
 }  // namespace
 
 std::string Files::DefaultDataDir() {
@@ -43,6 +58,7 @@ const std::string& Files::DataDir() {
     if (dir.empty()) dir = DefaultDataDir();
     if (!DataDirReady()) {
         CreateDirectories(dir);
+        RemoveStaleTemporaries(dir);
         DataDirReady() = true;
     }
     return dir;

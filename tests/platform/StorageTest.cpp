@@ -92,3 +92,18 @@ TEST(Storage, AtomicWriteSurvivesAWriterKilledMidWrite) {
         EXPECT_EQ(j.dump(), version(n));
     }
 }
+
+TEST(Storage, TemporariesOfKilledWritersAreClearedWhenTheDataFolderOpens) {
+    TempDir dir;
+    // A pid above the kernel's limit never belongs to a live process.
+    const std::string dead = dir.File("Inventory.json.tmp99999999");
+    const std::string live = dir.File("prefs.json.tmp" + std::to_string(getppid()));
+    const std::string other = dir.File("notes.tmpfile");
+    for (const auto& path : {dead, live, other}) Files::WriteAllText(path, "{");
+    Files::SetDataDir(dir.path());
+    (void)Files::DataDir();
+    EXPECT_FALSE(Files::Exists(dead));
+    EXPECT_TRUE(Files::Exists(live)) << "a running writer's temporary stays";
+    EXPECT_TRUE(Files::Exists(other));
+    Files::SetDataDir("");
+}

@@ -64,7 +64,13 @@ bool Texture::LoadPixels() {
     if (loaded) return true;
     if (path.empty()) return false;
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(Resources::PathOf(path).c_str(), &w, &h, &n, 4);
+    const std::string file = Resources::PathOf(path);
+    // A header may claim any size; refuse what no texture of the game needs before decoding.
+    if (stbi_info(file.c_str(), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+        Logf("texture {} is {}x{}, larger than {} on a side; not loaded", path, w, h, kMaxSide);
+        return false;
+    }
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log("texture could not be read: " + path);
         return false;

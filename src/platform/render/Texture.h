@@ -21,7 +21,9 @@ public:
     /// Drawn into by a camera (see CreateRenderTarget); its pixels stay empty until read back.
     bool renderTarget = false;
 
-    /// Reads the file's pixels; false (and a log line) when it cannot be read.
+    static constexpr int kMaxSide = 8192;
+    /// Reads the file's pixels; false (and a log line) when it cannot be read or is larger than
+    /// kMaxSide on a side.
     bool LoadPixels();
     /// An in-memory texture (generated or rendered).
     static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = Color::white());
