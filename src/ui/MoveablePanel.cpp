@@ -92,8 +92,9 @@ void MoveablePanel::Update() {
         Hold(screen);
     } else {
         Release();
-        ReadKeysAndWheel();
+        ReadWheel();
     }
+    StripFocus::AdoptTileSelection(this);
     ScaleTiles();
 }
 
@@ -136,18 +137,26 @@ void MoveablePanel::Release() {
     CheckCenterPoint();
 }
 
-void MoveablePanel::ReadKeysAndWheel() {
-    if (allPanel.empty()) return;
+void MoveablePanel::ReadWheel() {
     float y = Normalised(Input::mousePosition()).y;
     int step = (minY < y && y < maxY) ? StripFocus::WheelStep(nullptr) : 0;
-    if (step != 0)
-        StripFocus::Take(this);
-    else
-        step = StripFocus::ArrowStep(this);
-    if (hasFocus() && Input::GetKeyDown(Key::Return))
-        if (RectTransform* tile = allPanel[size_t(index)].get())
-            if (Button* b = tile->gameObject()->GetComponent<Button>()) b->Press();
-    if (step != 0) SelectTab(index + step);
+    if (step == 0 || allPanel.empty()) return;
+    StripFocus::Take(this);
+    SelectTab(index + step);
+}
+
+void MoveablePanel::OnMove(MoveDirection direction) {
+    if (int step = StripFocus::StepOf(direction)) {
+        if (!getTouch) SelectTab(index + step);
+    } else {
+        StripFocus::Leave(this, GetComponent<RectTransform>(), direction);
+    }
+}
+
+void MoveablePanel::OnSubmit() {
+    if (allPanel.empty() || getTouch) return;
+    if (RectTransform* tile = allPanel[size_t(index)].get())
+        if (Button* b = tile->gameObject()->GetComponent<Button>()) b->Press();
 }
 
 void MoveablePanel::CheckCenterPoint() {

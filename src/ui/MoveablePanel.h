@@ -9,18 +9,19 @@
 // (under 0.7 s, more than `minimumXSwipe` across) moves exactly one tile; any other release snaps
 // to the nearest tile. The mouse works as a finger; the wheel over the band steps one tile; with
 // focus (the event system's selection, taken by a press in the band or when nothing else has
-// it) Left and Right step one tile and Enter presses the centred tile's button.
+// it, see StripFocus.h) Left and Right step one tile and Enter presses the centred tile's button.
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Transform.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ValueEvent.h"
 
 using OnUpdateIndex = ValueEvent<int>;
 
-class MoveablePanel : public Component {
+class MoveablePanel : public Component, public IMoveHandler, public ISubmitHandler {
 public:
     OnUpdateIndex onUpdateIndex;
     float maxY = 1920, minY = 0;  // normalised band of presses that count
@@ -58,6 +59,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnMove(MoveDirection direction) override;
+    void OnSubmit() override;
 
     static constexpr auto fields() {
         return std::tuple{field("onUpdateIndex", &MoveablePanel::onUpdateIndex),
@@ -83,7 +86,7 @@ private:
     void Release();
     void CheckCenterPoint();
     void ScaleTiles();
-    void ReadKeysAndWheel();
+    void ReadWheel();
     int Clamped(int i) const;
     float ContentX() const;
     void SetContentX(float x);

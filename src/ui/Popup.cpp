@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/PopupManager.h"
 #include "ui/SoundClick.h"
 
@@ -18,6 +19,10 @@ void Popup::Set(const std::string& text, std::vector<Callback> callbacks, const 
     if (cancelAction_)
         if (Button* cancel = cancelButton.get()) cancel->onClick.AddListener([this] { Cancel(); });
     if (Text* t = title.get()) t->SetText(text);
+    if (EventSystem* es = EventSystem::current(); es && sureButton) {
+        selectedBefore_ = es->currentSelectedGameObject();
+        es->SetSelectedGameObject(sureButton->gameObject());
+    }
 }
 
 void Popup::Confirm() {
@@ -52,6 +57,11 @@ void Popup::DestryoyThis() {
     closed_ = true;
     if (PopupManager* m = PopupManager::instance.get()) m->RemoveSpawned(this);
     back_.Remove();
+    if (EventSystem* es = EventSystem::current()) {
+        GameObject* now = es->currentSelectedGameObject();
+        bool ours = now && now->transform()->IsChildOf(transform());
+        if (ours || !now) es->SetSelectedGameObject(selectedBefore_.get());
+    }
     gameObject()->SetActive(false);
     Destroy(gameObject());
 }

@@ -4,6 +4,9 @@
 // cancel (button or back/Escape) runs the cancel action, and either one closes the popup at once
 // (hidden now, destroyed at the end of the frame), so a double click never buys twice.
 //
+// The confirm button takes the keyboard selection while the popup is open (Enter confirms, Left
+// and Right move between the two buttons); closing hands the selection back.
+//
 // Template wiring: the confirm button needs no binding (the popup closes itself after confirming);
 // the cancel button and any other close control bind DestryoyThis.
 #include <functional>
@@ -47,4 +50,5 @@ private:
     bool answered_ = false;
     bool closed_ = false;
     BackHandler back_;
+    Ref<GameObject> selectedBefore_;
 };

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "ui/StripFocus.h"
 
@@ -71,15 +72,31 @@ void ScrollRectSnapping::ShapeTab(size_t i, float d, float s) {
     tabs[i]->SetLocalScale(Vector3(ScaleFor(d)));
 }
 
-void ScrollRectSnapping::ReadKeysAndWheel() {
+void ScrollRectSnapping::Step(int step) {
+    if (tabs.empty() || isDragging) return;
+    keyTarget_ = std::clamp((keyTarget_ >= 0 ? keyTarget_ : closestIndex) + step, 0, int(tabs.size()) - 1);
+}
+
+void ScrollRectSnapping::ReadWheel() {
     Transform* view = container ? container->transform()->parent() : nullptr;
     RectTransform* area = view ? view->gameObject()->GetComponent<RectTransform>() : nullptr;
     int step = area ? StripFocus::WheelStep(area) : 0;
-    if (step != 0)
-        StripFocus::Take(this);
+    if (step == 0) return;
+    StripFocus::Take(this);
+    Step(step);
+}
+
+void ScrollRectSnapping::OnMove(MoveDirection direction) {
+    if (int step = StripFocus::StepOf(direction))
+        Step(step);
     else
-        step = StripFocus::ArrowStep(this);
-    if (step != 0) keyTarget_ = std::clamp((keyTarget_ >= 0 ? keyTarget_ : closestIndex) + step, 0, int(tabs.size()) - 1);
+        StripFocus::Leave(this, GetComponent<RectTransform>(), direction);
+}
+
+void ScrollRectSnapping::OnSubmit() {
+    if (tabs.empty()) return;
+    if (Transform* t = tabs[size_t(std::clamp(closestIndex, 0, int(tabs.size()) - 1))].get())
+        if (Button* b = t->gameObject()->GetComponent<Button>()) b->Press();
 }
 
 void ScrollRectSnapping::Update() {
@@ -99,8 +116,9 @@ void ScrollRectSnapping::Update() {
             closestIndex = int(i);
         }
     }
+    StripFocus::AdoptTileSelection(this);
     if (!isDragging) {
-        ReadKeysAndWheel();
+        ReadWheel();
         SnapToCenter(keyTarget_ >= 0 ? keyTarget_ : closestIndex);
     }
     onUpdateIndex.Invoke(closestIndex);

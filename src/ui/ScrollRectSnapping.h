@@ -3,7 +3,8 @@
 // fade out past the side marker, and while the player is not dragging (IsDragging, bound to the
 // scroll view's drag start and end) the content glides until that tab is centred;
 // `onUpdateIndex` hears the centred index every frame. With focus (see StripFocus.h) Left and
-// Right step one tab, and the wheel over the scroll view steps one tab.
+// Right step one tab and Enter presses the centred tab's button; the wheel over the scroll view
+// steps one tab.
 //
 // ScrollRectSnapping2 is the variant that sets itself up from its scene-configured `tabs`, leaves
 // alpha alone and instead lowers each tab by up to -`posBottomY` as it leaves the centre.
@@ -12,11 +13,12 @@
 #include "platform/Component.h"
 #include "platform/Transform.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ValueEvent.h"
 #include "ui/MoveablePanel.h"
 
-class ScrollRectSnapping : public Component {
+class ScrollRectSnapping : public Component, public IMoveHandler, public ISubmitHandler {
 public:
     Ref<Transform> centerPoint;
     Ref<Transform> sidePoint;
@@ -42,6 +44,9 @@ public:
 
     void Update() override;
     void OnEnable() override;
+    void OnMove(MoveDirection direction) override;
+    /// Presses the centred tab's button, if it has one.
+    void OnSubmit() override;
 
     static constexpr auto fields() {
         return std::tuple{field("centerPoint", &ScrollRectSnapping::centerPoint),
@@ -65,7 +70,8 @@ protected:
     void MeasurePitch();
 
 private:
-    void ReadKeysAndWheel();
+    void ReadWheel();
+    void Step(int step);
     int keyTarget_ = -1;  // a tab asked for by key or wheel, held until the next drag
 };
 

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 
 namespace StripFocus {
 bool Has(const Component* strip) {
@@ -19,9 +20,24 @@ void TakeIfFree(const Component* strip) {
     if (es && !es->currentSelectedGameObject()) Take(strip);
 }
 
-int ArrowStep(const Component* strip) {
-    if (!Has(strip)) return 0;
-    return (Input::GetKeyDown(Key::Right) ? 1 : 0) - (Input::GetKeyDown(Key::Left) ? 1 : 0);
+void AdoptTileSelection(const Component* strip) {
+    EventSystem* es = EventSystem::current();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected || selected == strip->gameObject()) return;
+    for (const Transform* t = selected->transform()->parent(); t; t = t->parent())
+        if (t->gameObject() == strip->gameObject()) {
+            Take(strip);
+            return;
+        }
+}
+
+void Leave(const Component* strip, const RectTransform* area, MoveDirection direction) {
+    if (direction != MoveDirection::Up && direction != MoveDirection::Down) return;
+    if (Selectable* next = Selectable::FindFrom(area, direction, strip->gameObject())) next->Select();
+}
+
+int StepOf(MoveDirection direction) {
+    return direction == MoveDirection::Right ? 1 : direction == MoveDirection::Left ? -1 : 0;
 }
 
 int WheelStep(const RectTransform* area) {

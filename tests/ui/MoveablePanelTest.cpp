@@ -256,3 +256,20 @@ TEST_F(MoveablePanelTest, TouchesDriveTheStripLikeTheMouse) {
     Settle();
     EXPECT_EQ(panel->index, 1);
 }
+
+TEST_F(MoveablePanelTest, UpAndDownLeaveTheStripForTheControlsAroundItAndComeBack) {
+    Button* tab = MakeImage(canvas, "Tab", {0, 420}, {300, 100})->gameObject()->AddComponent<Button>();
+    EventSystem& es = *EventSystem::current();
+    ASSERT_TRUE(panel->hasFocus());
+    PressKey(Key::Up);
+    EXPECT_EQ(es.currentSelectedGameObject(), tab->gameObject());
+    PressKey(Key::Right);  // the strip no longer hears the arrows
+    Settle();
+    EXPECT_EQ(panel->index, 0);
+    PressKey(Key::Down);  // lands on a tile: the strip takes the focus back
+    Frame();
+    EXPECT_TRUE(panel->hasFocus());
+    PressKey(Key::Right);
+    Settle();
+    EXPECT_EQ(panel->index, 1);
+}

@@ -4,6 +4,8 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/ui/BackStack.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "ui/PopupManager.h"
 
@@ -115,4 +117,25 @@ TEST_F(PopupTest, MissingTemplateAsksNothingAndRunsNothing) {
     Frame();
     EXPECT_EQ(confirms, 0);
     EXPECT_TRUE(manager->spawnedPopups.empty());
+}
+
+TEST_F(PopupTest, KeyboardConfirmsWithEnterAndMovesToCancelWithLeft) {
+    GameObject* before = MakeImage(canvas, "MenuButton", {0, -450}, {300, 100})->gameObject();
+    before->AddComponent<Button>();
+    EventSystem::current()->SetSelectedGameObject(before);
+    Popup* p = Open("Buy?");
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), p->sureButton->gameObject());
+    PressKey(Key::Left);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), p->cancelButton->gameObject());
+    PressKey(Key::Down);  // the menu button under the backdrop is out of reach
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), p->cancelButton->gameObject());
+    PressKey(Key::Return);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(confirms, 0);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), before);  // handed back
+
+    Open("Buy?");
+    PressKey(Key::Return);
+    PressKey(Key::Return);  // the menu button has the selection again: not a second confirm
+    EXPECT_EQ(confirms, 1);
 }

@@ -1,13 +1,15 @@
 #pragma once
-// A control that raises onClick when tapped (pressed and released over it) while interactable.
+// A control that raises onClick when tapped (pressed and released over it), or on Enter while it
+// holds the selection, while interactable.
 #include "platform/UIEvent.h"
 #include "platform/ui/Selectable.h"
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     UIEvent onClick;
 
     void OnPointerClick(const PointerEventData& e) override;
+    void OnSubmit() override { Press(); }
     /// Clicks from code (keyboard shortcuts, tests), subject to interactable.
     void Press();
 

@@ -149,6 +149,35 @@ void EventSystem::Process() {
         else
             Release(e);
     }
+    DeliverWheel();
+    DeliverKeys();
+}
+
+void EventSystem::DeliverWheel() {
+    Vector2 wheel = Input::mouseScrollDelta();
+    if (wheel == Vector2(0)) return;
+    PointerEventData e;
+    e.pointerId = kMouseId;
+    e.position = Input::mousePosition();
+    e.scrollDelta = wheel;
+    e.pointerCurrent = TopmostAt(e.position);
+    ExecuteHierarchy<IScrollHandler>(e.pointerCurrent.get(), [&](IScrollHandler* h) { h->OnScroll(e); });
+}
+
+void EventSystem::DeliverKeys() {
+    GameObject* selected = selected_.get();
+    if (!selected || !selected->activeInHierarchy()) return;
+    static constexpr std::pair<Key, MoveDirection> kMoves[] = {{Key::Left, MoveDirection::Left},
+                                                               {Key::Right, MoveDirection::Right},
+                                                               {Key::Up, MoveDirection::Up},
+                                                               {Key::Down, MoveDirection::Down}};
+    for (auto [key, direction] : kMoves)
+        if (Input::GetKeyDown(key)) {
+            ExecuteHierarchy<IMoveHandler>(selected, [&](IMoveHandler* h) { h->OnMove(direction); });
+            return;  // the selection may have moved: one step per frame
+        }
+    if (Input::GetKeyDown(Key::Return))
+        ExecuteHierarchy<ISubmitHandler>(selected, [](ISubmitHandler* h) { h->OnSubmit(); });
 }
 
 void EventSystem::Press(PointerEventData& e) {

@@ -4,7 +4,9 @@
 // goes to the topmost hit element (down), moving past the drag threshold starts a drag (begin
 // drag, then drag on every move), and the release ends it (up, click when released over the
 // pressed element and no other object took the drag, end drag). Touches are tracked by finger id,
-// several at once; the mouse counts while no touch is down.
+// several at once; the mouse counts while no touch is down. The wheel goes to the object under the
+// mouse; the arrow keys and Enter go to the selected object (Selectable moves the selection to
+// the nearest control on screen in that direction, Button presses on Enter).
 #include <map>
 #include <vector>
 
@@ -49,6 +51,8 @@ private:
         bool down;
     };
     std::vector<PointerSample> Sample() const;
+    void DeliverWheel();
+    void DeliverKeys();
     void Press(PointerEventData& e);
     void Move(PointerEventData& e, const Vector2& position);
     void Release(PointerEventData& e);

@@ -19,6 +19,7 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
     float pressTime = 0;  // unscaled seconds
+    Vector2 scrollDelta{0};  // wheel notches, for scroll notifications
 };
 
 struct IPointerDownHandler {
@@ -44,6 +45,24 @@ struct IDragHandler {
 struct IEndDragHandler {
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+/// The mouse wheel over the object (nearest handler from the object under the mouse upward).
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& e) = 0;
+};
+
+/// Keyboard navigation, sent to the selected object (nearest handler from it upward): the arrow
+/// keys move, Enter submits.
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
+struct IMoveHandler {
+    virtual ~IMoveHandler() = default;
+    virtual void OnMove(MoveDirection direction) = 0;
+};
+struct ISubmitHandler {
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit() = 0;
 };
 
 /// Selection (focus) changes, e.g. an input field starting and ending its editing.

@@ -102,6 +102,20 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
     onEndDrag.Invoke();
 }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!c || dragging_ || !isActiveAndEnabled()) return;
+    Vector2 wheel = e.scrollDelta;
+    // A sideways list scrolls with the ordinary wheel: down shows what lies to the right.
+    if (horizontal && !vertical && std::fabs(wheel.x) < std::fabs(wheel.y)) wheel = Vector2(-wheel.y, 0);
+    Vector2 move = Restrict(-wheel * scrollSensitivity);
+    if (move == Vector2(0)) return;
+    velocity_ = Vector2(0);
+    c->SetAnchoredPosition(c->anchoredPosition() + move);
+    if (movementType != MovementType::Unrestricted)
+        c->SetAnchoredPosition(c->anchoredPosition() + Restrict(Overshoot()));
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;

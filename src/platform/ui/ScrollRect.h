@@ -2,13 +2,19 @@
 // A scroll view: dragging moves the content rectangle inside the viewport along the allowed
 // axes. Clamped keeps the content covering the viewport, Elastic lets it overshoot and springs
 // back, Unrestricted does neither. After a release the content coasts and slows down (inertia).
+// The mouse wheel over the view scrolls it (`scrollSensitivity` canvas units per notch; a
+// horizontal-only view turns the vertical wheel into sideways travel), never past the ends.
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ValueEvent.h"
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: the scroll view's own rectangle
@@ -18,6 +24,7 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
+    float scrollSensitivity = 60;     // canvas units per wheel notch
     UIEvent onBeginDrag;
     UIEvent onEndDrag;
 
@@ -31,6 +38,7 @@ public:
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    void OnScroll(const PointerEventData& e) override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -43,6 +51,7 @@ public:
                           field("elasticity", &ScrollRect::elasticity),
                           field("inertia", &ScrollRect::inertia),
                           field("decelerationRate", &ScrollRect::decelerationRate),
+                          field("scrollSensitivity", &ScrollRect::scrollSensitivity),
                           field("onBeginDrag", &ScrollRect::onBeginDrag),
                           field("onEndDrag", &ScrollRect::onEndDrag)};
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Base of the controls (button, toggle, slider, input field): interactable state and the colour
-// tint of the target graphic for normal, pressed and disabled. A control is interactable only
-// when it and every canvas group above it allow it.
+// tint of the target graphic for normal, pressed, selected (keyboard focus) and disabled. A control
+// is interactable only when it and every canvas group above it allow it. With the selection on a
+// control, an arrow key moves it to the nearest interactable control in that direction that the
+// pointer could reach (one covered by a popup's backdrop is not).
 #include "platform/Component.h"
 #include "platform/Mathf.h"
 #include "platform/ui/Graphic.h"
@@ -25,7 +27,7 @@ struct ColorBlock {
     }
 };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public IMoveHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state colours
@@ -35,9 +37,18 @@ public:
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
     Color CurrentTint() const;
+    /// Holds the event system's selection.
+    bool isSelected() const;
+    void Select();
+    /// The control the selection would move to, or null.
+    Selectable* FindSelectable(MoveDirection direction) const;
+    /// The same search from any rectangle, leaving out the controls under `skip` (e.g. a strip
+    /// handing the selection on to the controls above and below it).
+    static Selectable* FindFrom(const RectTransform* from, MoveDirection direction, const GameObject* skip);
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
+    void OnMove(MoveDirection direction) override;
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;

@@ -283,3 +283,63 @@ TEST_F(EventSystemTest, PointerOverUiIsReportedForTheMouseAndEachTouch) {
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(5));
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
 }
+
+TEST_F(EventSystemTest, ArrowsMoveTheSelectionToTheNearestReachableControlAndEnterPressesIt) {
+    std::vector<std::string> pressed;
+    auto button = [&](const std::string& name, Vector2 at) {
+        auto* b = MakeImage(canvas, name, at, {200, 100})->gameObject()->AddComponent<Button>();
+        b->onClick.AddListener([&pressed, name] { pressed.push_back(name); });
+        return b;
+    };
+    Button* middle = button("middle", {0, 0});
+    Button* right = button("right", {300, 0});
+    button("farRight", {700, 0});
+    Button* above = button("above", {0, 250});
+    Button* disabled = button("left", {-300, 0});
+    disabled->interactable = false;
+    EventSystem& es = *EventSystem::current();
+    es.SetSelectedGameObject(middle->gameObject());
+    auto key = [&](Key k) {
+        Input::SetKey(k, true);
+        Frame();
+        Input::SetKey(k, false);
+        Frame();
+    };
+    key(Key::Right);
+    EXPECT_EQ(es.currentSelectedGameObject(), right->gameObject());  // nearest, not the far one
+    key(Key::Return);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"right"}));
+    key(Key::Left);
+    key(Key::Left);  // the disabled control is skipped: nothing further left
+    EXPECT_EQ(es.currentSelectedGameObject(), middle->gameObject());
+    key(Key::Up);
+    EXPECT_EQ(es.currentSelectedGameObject(), above->gameObject());
+    EXPECT_EQ(above->CurrentTint(), above->colors.selectedColor);
+    // A panel drawn over the middle button keeps the selection from going there.
+    MakeImage(canvas, "cover", {0, 0}, {260, 160});
+    key(Key::Down);
+    EXPECT_EQ(es.currentSelectedGameObject(), right->gameObject());
+}
+
+TEST_F(EventSystemTest, WheelScrollsTheScrollViewUnderTheMouse) {
+    Image* view = MakeImage(canvas, "view", {0, 0}, {400, 400});
+    view->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = MakeRect(view->gameObject(), "content", {0, 1}, {1, 1}, {0, 0}, {0, 1600}, {0.5f, 1});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->movementType = MovementType::Clamped;
+    Frame();
+    Input::SetMousePosition(kCentre);
+    Input::AddMouseScroll({0, -2});  // towards the player: further down the list
+    Frame();
+    float down = content->anchoredPosition().y;
+    EXPECT_GT(down, 50);
+    Input::AddMouseScroll({0, 10});  // far back up: clamped at the top
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
+    Input::SetMousePosition({100, 100});  // elsewhere: nothing moves
+    Input::AddMouseScroll({0, -2});
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
+}
