@@ -13,17 +13,17 @@
 #include "ui/ButtonHelper.h"
 #include "ui/MoveablePanel.h"
 #include "ui/PopupManager.h"
+#include "ui/RatePopup.h"
 
 namespace {
 class MenuArtRenderTest : public GameRenderFixture {
 protected:
     void SetUp() override {
         // A menu-sized screen: reopen the shared hidden window larger for this test.
-        if (RenderFixture::OpenContext()) {
-            ASSERT_TRUE(Reopen(1280, 720));
-        }
+        ASSERT_TRUE(RenderFixture::OpenContext()) << "this test draws: it needs an OpenGL context";
+        ASSERT_TRUE(Reopen(1280, 720));
         GameRenderFixture::SetUp();
-        if (IsSkipped()) return;
+        ASSERT_FALSE(IsSkipped()) << "the renderer does not start on this GL";
         Screen::SetResolution(width, height);
         AddCamera({0, 0, -5}, {0, 0, 0})->backgroundColor = Color(0, 0, 0);
         canvas = engine->CreateObject("Canvas");
@@ -146,4 +146,19 @@ TEST_F(MenuArtRenderTest, PopupOverTabsAndStripIsDrawnInTheMenuStyle) {
     EXPECT_GT(sure.r, 0.8f);
     EXPECT_GT(sure.r - sure.b, 0.5f);
     EXPECT_LT(cancel.r, 0.4f);
+}
+
+TEST_F(MenuArtRenderTest, RatePromptIsDrawnInTheMenuStyle) {
+    Image* back = Picture(canvas, "Background", "UI/Menu/background", {0, 0}, {0, 0}, false);
+    back->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    GameObject* prompt = Instantiate(Resources::LoadTemplate("ui/RatePrompt"), canvas->transform());
+    engine->Frame(1 / 60.0f);
+    prompt->GetComponent<RatePopup>()->ActivatePopup();
+    Render();
+    Render();
+    // "Rate now" in orange on the right, the other two dark; the star above the title.
+    Rgb rate = Mean(0.605f, 0.63f, 0.625f, 0.7f), later = Mean(0.25f, 0.63f, 0.28f, 0.7f);
+    EXPECT_GT(rate.r, 0.7f);
+    EXPECT_GT(rate.r - rate.b, 0.5f);
+    EXPECT_LT(later.r, 0.4f);
 }
