@@ -1,8 +1,10 @@
 #include "platform/ui/RichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace {
 enum class TagKind { Bold, Italic, Sup, Size, Color };
@@ -156,11 +158,20 @@ private:
     std::vector<Entry> entries_;
 };
 
+constexpr std::string_view kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
+
 template <class OnText, class OnTag>
 void Scan(const std::string& text, OnText onText, OnTag onTag) {
     size_t i = 0;
     std::string pending;
     while (i < text.size()) {
+        if (text.compare(i, kNoParse.size(), kNoParse) == 0) {  // literal up to its end tag
+            size_t from = i + kNoParse.size(), end = text.find(kNoParseEnd, from);
+            if (end == std::string::npos) end = text.size();
+            pending += text.substr(from, end - from);
+            i = std::min(text.size(), end + kNoParseEnd.size());
+            continue;
+        }
         if (text[i] == '<') {
             size_t close = text.find('>', i + 1);
             size_t reopen = text.find('<', i + 1);
@@ -240,6 +251,16 @@ std::vector<TextRun> RichText::Parse(const std::string& text, const TextRun& bas
             return styles.Push(tag);
         });
     return out.runs;
+}
+
+std::string RichText::Escape(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c == '<')
+            out += std::string(kNoParse) + "<" + std::string(kNoParseEnd);
+        else
+            out += c;
+    return out;
 }
 
 std::string RichText::Strip(const std::string& text) {

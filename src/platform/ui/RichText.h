@@ -3,7 +3,8 @@
 //   <b>  <i>  <sup>  <size=40> <size=+4> <size=-4> <size=150%>  <color=red> <color=#RRGGBB[AA]>
 // each closed by its </tag>. A tag left open applies to the end of the text (the race HUD
 // formats rely on that: "BEST <i>--:--:--"); a closing tag without an opening one is ignored.
-// Anything else between angle brackets is ordinary text.
+// Anything else between angle brackets is ordinary text, and so is everything between <noparse>
+// and </noparse>.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct TextRun {
 struct RichText {
     /// Runs of the text; neighbouring runs with the same style are merged, empty runs dropped.
     static std::vector<TextRun> Parse(const std::string& text, const TextRun& base);
+    /// Outside text (a player's name) made safe to put into markup: it shows as typed.
+    static std::string Escape(const std::string& text);
     /// The text without its markup.
     static std::string Strip(const std::string& text);
     /// Named colours and #RGB, #RGBA, #RRGGBB, #RRGGBBAA; false when the text is none of those.

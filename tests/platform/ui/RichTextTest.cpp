@@ -96,6 +96,20 @@ TEST(RichText, WhatIsNotAKnownTagStaysText) {
     }
 }
 
+TEST(RichText, EscapedOutsideTextShowsAsTypedInsideMarkup) {
+    const char* names[] = {"<size=300>Ann", "<b>Bold</b>", "</color>", "<noparse>x</noparse>", "a<b", "<", "Plain"};
+    TextRun base;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string row = "<color=red>1. </color>" + RichText::Escape(name) + " <i>01:02";
+        EXPECT_EQ(RichText::Strip(row), std::string("1. ") + name + " 01:02");
+        auto runs = RichText::Parse(row, base);
+        ASSERT_GE(runs.size(), 2u);
+        EXPECT_FLOAT_EQ(runs[1].size, base.size);  // the name's markup changed nothing
+        EXPECT_FALSE(runs[1].bold);
+    }
+}
+
 TEST(RichText, ColourValues) {
     struct Case {
         const char* value;
