@@ -41,7 +41,46 @@ void Home::Update() {
     }
     bool panelOpen = panelName && panelName->activeInHierarchy();
     if (confirmName) confirmName->interactable = !TypedName().empty();
-    if (panelOpen && Input::GetKeyDown(Key::Return) && !TypedName().empty()) ConfirmNewGame();
+    if (panelOpen) {
+        if (Input::GetKeyDown(Key::Return) && !TypedName().empty()) ConfirmNewGame();
+        return;
+    }
+    NavigateWithKeys();
+}
+
+void Home::NavigateWithKeys() {
+    if (Input::GetKeyDown(Key::Down)) MoveFocus(1);
+    if (Input::GetKeyDown(Key::Up)) MoveFocus(-1);
+    if (Input::GetKeyDown(Key::Return) && focus_ >= 0)
+        if (Button* b = menuButtons[size_t(focus_)].get()) b->Press();
+    ShowFocus();
+}
+
+// Steps to the next usable button, wrapping; the first key press lands on the first usable one.
+void Home::MoveFocus(int step) {
+    int n = int(menuButtons.size());
+    int at = focus_ < 0 ? (step > 0 ? -1 : n) : focus_;
+    for (int k = 0; k < n; ++k) {
+        at = ((at + step) % n + n) % n;
+        Button* b = menuButtons[size_t(at)].get();
+        if (b && b->IsInteractable()) {
+            focus_ = at;
+            return;
+        }
+    }
+}
+
+void Home::ShowFocus() {
+    if (!focusFrame) return;
+    Button* b = focus_ >= 0 ? menuButtons[size_t(focus_)].get() : nullptr;
+    auto* target = b ? b->GetComponent<RectTransform>() : nullptr;
+    focusFrame->gameObject()->SetActive(target != nullptr);
+    if (!target) return;
+    focusFrame->SetAnchors(target->anchorMin(), target->anchorMax());
+    focusFrame->SetPivot(target->pivot());
+    focusFrame->SetSizeDelta(target->sizeDelta() + Vector2(16, 16));
+    Vector2 shift = (target->pivot() - Vector2(0.5f)) * 16.0f;
+    focusFrame->SetAnchoredPosition(target->anchoredPosition() + shift);
 }
 
 std::string Home::TypedName() const {

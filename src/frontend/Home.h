@@ -3,6 +3,7 @@
 // would be lost, then asking for the player's name) or quit.
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
@@ -17,6 +18,8 @@ public:
     Ref<RectTransform> panelTransform;
     Ref<InputField> inputName;
     Ref<Button> confirmName;          // the name panel's confirm, usable only with a name
+    std::vector<Ref<Button>> menuButtons;  // top to bottom, for the arrow keys and Enter
+    Ref<RectTransform> focusFrame;         // drawn around the button the keys point at
     static constexpr float kKeyboardLift = 286;  // canvas units the panel rises over the keyboard
 
     void NewGame();
@@ -29,13 +32,18 @@ public:
     /// The typed name without surrounding spaces.
     std::string TypedName() const;
 
+    /// The button the arrow keys point at (-1 before the first key).
+    int focused() const { return focus_; }
+
     void Start() override;
     void Update() override;
+
 
     static constexpr auto fields() {
         return std::tuple{field("loadButton", &Home::loadButton), field("panelName", &Home::panelName),
                           field("panelTransform", &Home::panelTransform), field("inputName", &Home::inputName),
-                          field("confirmName", &Home::confirmName)};
+                          field("confirmName", &Home::confirmName), field("menuButtons", &Home::menuButtons),
+                          field("focusFrame", &Home::focusFrame)};
     }
     static constexpr auto methods() {
         return std::tuple{method("NewGame", &Home::NewGame), method("ActivatePanel", &Home::ActivatePanel),
@@ -43,4 +51,10 @@ public:
                           method("Continue", &Home::Continue), method("Quit", &Home::Quit),
                           method("OpenUrl", &Home::OpenUrl)};
     }
+
+private:
+    void MoveFocus(int step);
+    void ShowFocus();
+    void NavigateWithKeys();
+    int focus_ = -1;
 };

@@ -97,3 +97,22 @@ TEST_F(HomeTest, EnterConfirmsTheNameAndBackClosesThePanel) {
     EXPECT_EQ(StaticData::Username(), "Rider");
     EXPECT_TRUE(WaitForScene("MainMenu"));
 }
+
+TEST_F(HomeTest, ArrowKeysStepOverTheDisabledContinueAndEnterPresses) {
+    StartGame();  // a first start: continue is disabled
+    ASSERT_EQ(home()->focused(), -1);
+    GameObject* frame = home()->focusFrame->gameObject();
+    EXPECT_FALSE(frame->activeSelf());
+    PressKey(Key::Down);
+    EXPECT_EQ(home()->focused(), 1);  // new game
+    EXPECT_TRUE(frame->activeSelf());
+    PressKey(Key::Down);
+    EXPECT_EQ(home()->focused(), 2);  // quit
+    PressKey(Key::Down);
+    EXPECT_EQ(home()->focused(), 1);  // wrapped past the disabled continue
+    PressKey(Key::Up);
+    EXPECT_EQ(home()->focused(), 2);
+    PressKey(Key::Up);
+    PressKey(Key::Return);
+    EXPECT_TRUE(namePanel()->activeSelf());
+}
