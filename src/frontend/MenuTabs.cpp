@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -25,6 +26,13 @@ void MenuTabs::Awake() { Build(); }
 void MenuTabs::Start() {
     PlaceTabs();
     if (selected < 0 && !panelObjects.empty()) Select(0);
+}
+
+void MenuTabs::Update() {
+    int n = int(panelObjects.size());
+    if (n < 2 || !Input::GetKeyDown(Key::Tab)) return;
+    bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    Select(((selected + (back ? -1 : 1)) % n + n) % n);
 }
 
 void MenuTabs::LateUpdate() { PlaceTabs(); }

@@ -3,7 +3,8 @@
 // the resource template of its panel. An entry whose panel template does not exist (a menu not
 // built yet) gets no tab, so a menu joins the bar by adding its template and its entry. Clicking
 // a tab shows its panel and hides the others; clicking the shown one does nothing. The tabs sit
-// side by side, centred in the bar, at whatever width each has at the moment.
+// side by side, centred in the bar, at whatever width each has at the moment. Tab and Shift+Tab
+// step to the next and the previous tab.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,6 +50,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
     static constexpr auto fields() {

@@ -38,6 +38,29 @@ TEST_F(MainMenuTest, EveryMenuWithAPanelGetsATabAndAClickShowsItsPanel) {
     }
 }
 
+TEST_F(MainMenuTest, ABarSkipsMenusNotBuiltYetAndTabKeysStepThroughTheRest) {
+    GameObject* go = GameObject::Create("Bar");
+    go->SetActive(false);
+    auto* bar = go->AddComponent<MenuTabs>();
+    bar->tabTemplate = Resources::LoadTemplate("ui/MenuTab");
+    bar->tabs = {{"ONE", "", "menus/QuickRace"}, {"LATER", "", "menus/NotBuiltYet"}, {"TWO", "", "menus/QuickRace"},
+                 {"THREE", "", "menus/QuickRace"}};
+    go->SetActive(true);
+    Frame();
+    ASSERT_EQ(bar->tabButtons.size(), 3u);
+    EXPECT_EQ(bar->tabButtons[1]->name, "Tab TWO");
+    EXPECT_EQ(bar->selected, 0);
+    PressKey(Key::Tab);
+    EXPECT_EQ(bar->selected, 1);
+    Input::SetKey(Key::LeftShift, true);
+    PressKey(Key::Tab);
+    PressKey(Key::Tab);
+    Input::SetKey(Key::LeftShift, false);
+    EXPECT_EQ(bar->selected, 2);  // wrapped backwards
+    EXPECT_TRUE(bar->panelObjects[2]->activeSelf());
+    EXPECT_FALSE(bar->panelObjects[0]->activeSelf());
+}
+
 TEST_F(MainMenuTest, QuickRaceStartsTheNextOpenCareerTrackThroughTheLoader) {
     Click(tabs->tabButtons[tabs->IndexOf("menus/QuickRace")].get());
     const TrackModel& first = DataResources::Instance()->freeRideTracks[0];
