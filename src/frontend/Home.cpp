@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
+#include "ui/PopupManager.h"
 
 namespace {
 const bool registered = RegisterComponent<Home>("Home");
@@ -41,6 +42,7 @@ void Home::Update() {
     }
     bool panelOpen = panelName && panelName->activeInHierarchy();
     if (confirmName) confirmName->interactable = !TypedName().empty();
+    if (PopupManager::instance && PopupManager::instance->Topmost()) return;  // the popup has the keys
     if (panelOpen) {
         if (Input::GetKeyDown(Key::Return) && !TypedName().empty()) ConfirmNewGame();
         return;
@@ -90,9 +92,26 @@ std::string Home::TypedName() const {
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
+void Home::OnEnable() {
+    back_.Push(this, BackPriority::Scene, [this] {
+        if (panelName && panelName->activeInHierarchy())
+            ClosePanel();
+        else
+            Quit();
+        return true;
+    });
+}
+
+void Home::OnDisable() { back_.Remove(); }
+
 void Home::NewGame() {
-    // The name panel itself asks before anything is erased.
-    ActivatePanel();
+    PopupManager* popups = PopupManager::instance.get();
+    if (!loadButton || !loadButton->interactable || !popups) {  // nothing to lose: straight to the name
+        ActivatePanel();
+        return;
+    }
+    popups->Set("Are your sure want to create new game? the previous data will be deleted.",
+                {[this] { ActivatePanel(); }}, "Sure");
 }
 
 void Home::ActivatePanel() {
@@ -121,6 +140,11 @@ void Home::ConfirmNewGame() {
 
 void Home::Continue() { LoadMenu(); }
 
-void Home::Quit() { App::Quit(); }
+void Home::Quit() {
+    if (PopupManager* popups = PopupManager::instance.get())
+        popups->Set("Are your sure want to quit?", {[] { App::Quit(); }}, "Sure");
+    else
+        App::Quit();
+}
 
 void Home::OpenUrl(const std::string& url) { Browser::OpenUrl(url); }

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: continue the saved game, start a new one (confirming first when a saved game
-// would be lost, then asking for the player's name) or quit.
+// would be lost, then asking for the player's name) or quit (confirmed). "Back" (Escape) closes
+// the name panel, else asks to quit.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/RectTransform.h"
 
 class Home : public Component {
@@ -37,6 +39,8 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 
     static constexpr auto fields() {
@@ -57,4 +61,5 @@ private:
     void ShowFocus();
     void NavigateWithKeys();
     int focus_ = -1;
+    BackHandler back_;
 };

@@ -74,22 +74,34 @@ void MenuTabs::Build() {
         if (Image* icon = ChildComponent<Image>(button, "Icon"); icon && !tab.icon.empty())
             icon->SetSprite(Resources::Load<Sprite>(tab.icon));
         if (Button* b = button->GetComponent<Button>()) b->onClick.AddListener([this, index] { Select(index); });
+        if (helper) AddToBar(button, index);
     }
 }
 
+void MenuTabs::AddToBar(GameObject* button, int index) {
+    ButtonHelper& bar = *helper;
+    auto* rt = button->GetComponent<RectTransform>();
+    bar.buttons.push_back(rt);
+    bar.texts.push_back(ChildComponent<Text>(button, "Label"));
+    bar.buttonImages.push_back(button->GetComponent<Image>());
+    bar.minLengths.push_back(rt ? rt->sizeDelta().x : bar.maxLength);
+    bar.buttonActions.emplace_back();
+    bar.buttonActions.back().AddListener([this, index] { ShowPanel(index); });
+}
+
 void MenuTabs::Select(int index) {
+    if (helper)
+        helper->OnClick(index);
+    else
+        ShowPanel(index);
+}
+
+void MenuTabs::ShowPanel(int index) {
     if (index == selected || index < 0 || index >= int(panelObjects.size())) return;
     onChangeMenu.Invoke();
     selected = index;
     for (size_t i = 0; i < panelObjects.size(); ++i)
         if (GameObject* p = panelObjects[i].get()) p->SetActive(int(i) == index);
-    for (size_t i = 0; i < tabButtons.size(); ++i) {
-        GameObject* b = tabButtons[i].get();
-        if (!b) continue;
-        bool on = int(i) == index;
-        if (Image* back = b->GetComponent<Image>()) back->color = on ? selectedColor : normalColor;
-        if (Text* label = ChildComponent<Text>(b, "Label")) label->color = on ? normalColor : selectedColor;
-    }
 }
 
 int MenuTabs::IndexOf(const std::string& panel) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The menu scene's tab bar, built from a short list: each entry names its label, its icon and
 // the resource template of its panel. An entry whose panel template does not exist (a menu not
-// built yet) gets no tab, so a menu joins the bar by adding its template and its entry. Clicking
-// a tab shows its panel and hides the others; clicking the shown one does nothing. The tabs sit
+// built yet) gets no tab, so a menu joins the bar by adding its template and its entry. The tabs
+// are handed to the bar's ButtonHelper, which grows and recolours the selected one; selecting a
+// tab shows its panel and hides the others, selecting the shown one does nothing. The tabs sit
 // side by side, centred in the bar, at whatever width each has at the moment. Tab and Shift+Tab
 // step to the next and the previous tab.
 #include <string>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Mathf.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UIEvent.h"
+#include "ui/ButtonHelper.h"
 
 class RectTransform;
 class Transform;
@@ -34,8 +35,7 @@ public:
     Ref<Transform> tabBar;        // parent of the tabs
     Ref<Transform> panels;        // parent of the panels
     UIEvent onChangeMenu;         // raised on every change of tab
-    Color selectedColor{0.95f, 0.47f, 0.09f, 1};  // background of the shown tab, label of the others
-    Color normalColor{0.05f, 0.09f, 0.17f, 0.9f};  // background of the others, label of the shown one
+    Ref<ButtonHelper> helper;     // the tab bar's look and selection; none: tabs switch at once
     float spacing = 16;  // canvas units between tabs
 
     /// The tabs and panels built, in bar order.
@@ -43,8 +43,10 @@ public:
     std::vector<Ref<GameObject>> panelObjects;
     int selected = -1;
 
-    /// Shows panel `index` (an index into the built tabs); the shown one or an unknown one: nothing.
+    /// Selects tab `index` (an index into the built tabs) through the bar.
     void Select(int index);
+    /// Shows panel `index` and hides the others; the shown one or an unknown one: nothing.
+    void ShowPanel(int index);
     /// The built tab whose entry has this panel template, or -1.
     int IndexOf(const std::string& panel) const;
 
@@ -57,14 +59,16 @@ public:
         return std::tuple{field("tabs", &MenuTabs::tabs), field("tabTemplate", &MenuTabs::tabTemplate),
                           field("tabBar", &MenuTabs::tabBar), field("panels", &MenuTabs::panels),
                           field("onChangeMenu", &MenuTabs::onChangeMenu),
-                          field("selectedColor", &MenuTabs::selectedColor),
-                          field("normalColor", &MenuTabs::normalColor),
+                          field("helper", &MenuTabs::helper),
                           field("spacing", &MenuTabs::spacing)};
     }
-    static constexpr auto methods() { return std::tuple{method("Select", &MenuTabs::Select)}; }
+    static constexpr auto methods() {
+        return std::tuple{method("Select", &MenuTabs::Select), method("ShowPanel", &MenuTabs::ShowPanel)};
+    }
 
 private:
     void Build();
     void PlaceTabs();
+    void AddToBar(GameObject* button, int index);
     std::vector<std::string> builtPanels_;
 };

@@ -157,6 +157,10 @@ void App::Quit(int code) {
 }
 bool App::devMode() { return S().dev; }
 void App::SetDevMode(bool on) { S().dev = on; }
+void App::ResetQuit() {
+    S().quit = false;
+    S().exitCode = 0;
+}
 bool App::quitRequested() { return S().quit; }
 int App::exitCode() { return S().exitCode; }
 

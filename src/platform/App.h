@@ -48,6 +48,8 @@ struct App {
     static bool devMode();
     static void SetDevMode(bool on);
     static void Quit(int exitCode = 0);
+    /// Forgets a quit request (a run loop starting, tests).
+    static void ResetQuit();
     static bool quitRequested();
     static int exitCode();
     static std::string HelpText();

@@ -76,6 +76,14 @@ TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     EXPECT_GT(button.r, button.b);
     EXPECT_GT(Brightness(0.07f, 0.15f, 0.45f, 0.25f), 0.25f);  // the white title on the dark wash
 
+    Click("Quit");
+    Shot("home-quit");
+    EXPECT_GT(Brightness(0.35f, 0.3f, 0.65f, 0.45f), 0.05f);  // the question on its frame
+    Input::SetKey(Key::Escape, true);
+    Frame();
+    Input::SetKey(Key::Escape, false);
+    Frame();
+
     Click("NewGame");
     InputField::TypeText("Ann");
     Frame();
@@ -92,9 +100,10 @@ TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     EXPECT_GT(Brightness(0.2f, 0.84f, 0.8f, 0.89f), Brightness(0.2f, 0.92f, 0.8f, 0.97f) + 0.05f);  // the tip
 
     while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene) Frame();
-    Shot("menu");
     MenuTabs* tabs = engine->FindObjectOfType<MenuTabs>();
     ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < 60; ++i) Frame();  // the selected tab has grown
+    Shot("menu");
     Rgb tab = Mean(0.45f, 0.04f, 0.55f, 0.09f);
     EXPECT_GT(tab.r, tab.b);  // the shown tab in orange
 }

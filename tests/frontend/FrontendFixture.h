@@ -20,8 +20,12 @@
 class FrontendTest : public WorldTest {
 protected:
     static constexpr float kFrame = 1 / 60.0f;
-    FrontendTest() { Screen::Reset(); }
+    FrontendTest() {
+        Screen::Reset();
+        App::ResetQuit();
+    }
     ~FrontendTest() override {
+        App::ResetQuit();
         Screen::Reset();
         Resources::Clear();
         SceneManager::ResetRegistry();  // scenes a test registered go again

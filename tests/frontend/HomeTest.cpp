@@ -7,6 +7,7 @@
 #include "platform/ui/InputField.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
+#include "ui/PopupManager.h"
 
 namespace {
 class HomeTest : public FrontendTest {
@@ -59,6 +60,12 @@ TEST_F(HomeTest, AConfirmedNewGameErasesTheOldGameAndKeepsTheTypedName) {
     WriteSavedGame();
     StartGame();
     Click("NewGame");
+    ASSERT_FALSE(namePanel()->activeSelf());  // a saved game is at stake: asked first
+    Popup* ask = PopupManager::instance->Topmost();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->title->text, "Are your sure want to create new game? the previous data will be deleted.");
+    EXPECT_EQ(ask->rightText->text, "Sure");
+    Click("Sure");
     ASSERT_TRUE(namePanel()->activeSelf());
     GameObject* start = home()->confirmName->gameObject();
     EXPECT_FALSE(home()->confirmName->interactable);  // no name yet
@@ -115,4 +122,26 @@ TEST_F(HomeTest, ArrowKeysStepOverTheDisabledContinueAndEnterPresses) {
     PressKey(Key::Up);
     PressKey(Key::Return);
     EXPECT_TRUE(namePanel()->activeSelf());
+}
+
+TEST_F(HomeTest, QuitAsksFirstAndEscapeIsBack) {
+    StartGame();
+    Click("Quit");
+    Popup* ask = PopupManager::instance->Topmost();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->title->text, "Are your sure want to quit?");
+    PressKey(Key::Escape);  // closes the popup, nothing else
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
+    EXPECT_FALSE(App::quitRequested());
+
+    Click("NewGame");
+    PressKey(Key::Escape);  // closes the name panel
+    EXPECT_FALSE(namePanel()->activeSelf());
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
+
+    PressKey(Key::Escape);  // on the home screen itself: the quit question
+    ask = PopupManager::instance->Topmost();
+    ASSERT_NE(ask, nullptr);
+    Click("Sure");
+    EXPECT_TRUE(App::quitRequested());
 }

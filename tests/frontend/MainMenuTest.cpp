@@ -7,6 +7,7 @@
 #include "race/MotocrossRaceManager.h"
 #include "state/DataResources.h"
 #include "state/StaticData.h"
+#include "ui/PopupManager.h"
 
 namespace {
 class MainMenuTest : public FrontendTest {
@@ -73,4 +74,22 @@ TEST_F(MainMenuTest, QuickRaceStartsTheNextOpenCareerTrackThroughTheLoader) {
     EXPECT_EQ(StaticData::Instance()->track->id, first.id);
     EXPECT_TRUE(MotocrossRaceManager::instance);
     EXPECT_EQ(QuickRaceFlow::instance->nextIndex, 1);
+}
+
+TEST_F(MainMenuTest, EscapeAndTheQuitButtonAskBeforeQuittingAndCancelKeepsTheTab) {
+    PressKey(Key::Escape);
+    Popup* ask = PopupManager::instance->Topmost();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->title->text, "Are you sure want to quit?");
+    EXPECT_EQ(ask->rightText->text, "Quit");
+    Click("Cancel");
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
+    EXPECT_EQ(tabs->selected, 0);
+    EXPECT_TRUE(tabs->panelObjects[0]->activeSelf());
+    EXPECT_FALSE(App::quitRequested());
+
+    Click(Find("TopBar")->transform()->Find("Quit")->gameObject());
+    ASSERT_NE(PopupManager::instance->Topmost(), nullptr);
+    Click("Sure");
+    EXPECT_TRUE(App::quitRequested());
 }
