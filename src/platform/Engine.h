@@ -123,8 +123,13 @@ public:
     /// Runs Awake/OnEnable for a freshly built hierarchy that is active.
     void Activate(GameObject* root);
 
-    /// Called at the end of each frame (scene manager hooks in here).
-    std::vector<std::function<void()>> endOfFrameHooks;
+    /// True from the start of the world's shut-down: managers must not create objects any more.
+    bool shuttingDown() const { return shuttingDown_; }
+
+    /// A dormant object: built by loaders, activated with Activate(). `world` null makes a template.
+    static GameObject* NewObject(Engine* world, const std::string& name);
+    /// A copy that is not activated yet (loaders finish it and call Activate); `world` null makes a template.
+    static GameObject* CloneDormant(Engine* world, const GameObject* original);
 
 private:
     friend class GameObject;
@@ -167,12 +172,6 @@ private:
     GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool active,
                                bool keepWorldPose);
     void CleanRoutines();
-
-public:
-    /// A dormant object: built by loaders, activated with Activate(). `world` null makes a template.
-    static GameObject* NewObject(Engine* world, const std::string& name);
-    /// A copy that is not activated yet (loaders finish it and call Activate); `world` null makes a template.
-    static GameObject* CloneDormant(Engine* world, const GameObject* original);
 
     TimeState time_;
     double fixedAccumulator_ = 0;

@@ -20,6 +20,10 @@ State& S() {
     static State s;
     return s;
 }
+std::vector<AxisBinding>& Bindings() {
+    static std::vector<AxisBinding> bindings;
+    return bindings;
+}
 bool ValidKey(Key k) { return int(k) > 0 && int(k) < int(Key::Count); }
 }  // namespace
 
@@ -48,6 +52,17 @@ const Touch& Input::GetTouch(int i) {
 }
 const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::touchSupported() { return S().touchSupported; }
+
+void Input::BindAxis(AxisBinding binding) {
+    auto& list = Bindings();
+    auto same =
+        std::find_if(list.begin(), list.end(), [&](const AxisBinding& b) { return b.axis == binding.axis; });
+    if (same != list.end())
+        *same = std::move(binding);
+    else
+        list.push_back(std::move(binding));
+}
+const std::vector<AxisBinding>& Input::axisBindings() { return Bindings(); }
 
 void Input::SetKey(Key k, bool down) {
     if (!ValidKey(k)) return;

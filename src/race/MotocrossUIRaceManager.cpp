@@ -1,6 +1,7 @@
 #include "race/MotocrossUIRaceManager.h"
 
 #include "platform/Engine.h"
+#include "platform/Singleton.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 
@@ -8,7 +9,7 @@ namespace {
 const bool registered = RegisterComponent<MotocrossUIRaceManager>("MotocrossUIRaceManager");
 }
 
-void MotocrossUIRaceManager::Awake() { instance = this; }
+void MotocrossUIRaceManager::Awake() { ClaimSingleton(instance, this); }
 
 void MotocrossUIRaceManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/render/GpuCache.h"
+#include "platform/render/detail/GpuCache.h"
 
 #include <epoxy/gl.h>
 
