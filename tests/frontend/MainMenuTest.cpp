@@ -93,3 +93,22 @@ TEST_F(MainMenuTest, EscapeAndTheQuitButtonAskBeforeQuittingAndCancelKeepsTheTab
     Click("Sure");
     EXPECT_TRUE(App::quitRequested());
 }
+
+TEST_F(MainMenuTest, TheRatePromptComesTwoSecondsAfterARaceOnly) {
+    SceneManager::RegisterScene("ResultMenu", [] {});
+    struct Case {
+        const char* from;
+        bool shown;
+    } cases[] = {{"Empty", false}, {"ResultMenu", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        SceneManager::LoadSceneNow(c.from);
+        LoadingManager::instance->LoadScene("MainMenu", false, false, false);
+        ASSERT_TRUE(WaitForScene("MainMenu"));
+        GameObject* prompt = Find("RatePrompt")->transform()->Find("Prompt")->gameObject();
+        Frames(60);
+        EXPECT_FALSE(prompt->activeSelf());
+        Frames(90);
+        EXPECT_EQ(prompt->activeSelf(), c.shown);
+    }
+}
