@@ -200,11 +200,16 @@ struct ObjectPlace {
     Vector3 forward, outward;  // along the lap; away from the road, horizontal
 };
 
+const RoadRow& RowOf(const TrackLayout& L, const TrackObject& o, float along) {
+    return o.road == "leadIn" ? L.LeadInRowAt(along) : L.CircuitRowAt(along);
+}
+
 ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
-    const RoadRow& r = L.CircuitRowAt(o.at + o.spacing * float(i));
+    const RoadRow& r = RowOf(L, o, o.at + o.spacing * float(i));
     const float side = float(o.side);
-    Vector3 p = r.SurfaceAt(side * (r.halfWidth + o.offset));
-    p.y = std::max(p.y, L.terrain.HeightAt(p.x, p.z));
+    // Out where the ground beside the road has levelled off, so nothing stands on a slope.
+    Vector3 p = r.SurfaceAt(side * r.halfWidth) + r.right * (side * (TrackLayout::kRoadsideSlope + o.offset));
+    p.y = L.terrain.HeightAt(p.x, p.z);
     return {p, r.forward, r.right * side};
 }
 
@@ -227,7 +232,7 @@ void BuildLooseObjects(Transform* parent, const TrackLayout& L, const TrackObjec
 
 void BuildGlass(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     // Child 0 the pane, child 1 its trigger (the burst's contract), then the frame it hangs in.
-    const RoadRow& r = L.CircuitRowAt(o.at);
+    const RoadRow& r = RowOf(L, o, o.at);
     GameObject* sign = NewChild(parent, "GlassSign", Layers::Prop);
     sign->SetActive(false);  // wakes once its pane and trigger are in place
     sign->transform()->SetPositionAndRotation(r.centre, Facing(r.forward));
@@ -257,18 +262,20 @@ void BuildHint(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     GameObject* holder = NewChild(parent, "FirstRaceHint");
     GameObject* hint = NewChild(holder->transform(), "HintSign", Layers::Prop);
     hint->SetActive(false);  // shown by the guide on the first race only
-    hint->transform()->SetPositionAndRotation(at.position, Facing(-at.outward));
+    // Faces the riders coming up the road, turned a little toward its middle.
+    hint->transform()->SetPositionAndRotation(at.position,
+                                              Facing(Vec3::Normalize(-at.forward - at.outward * 0.35f)));
     for (float x : {-2.6f, 2.6f})
         Shape(hint->transform(), "Post", "Cube", "Fence", Vector3(x, 1.2f, 0.05f),
               Vector3(0.15f, 2.4f, 0.15f), Layers::Prop);
     Shape(hint->transform(), "Board", "Cube", "Sign", Vector3(0, 2.1f, 0), Vector3(5.6f, 1.2f, 0.06f),
           Layers::Prop);
     GameObject* words = NewChild(hint->transform(), "Text", Layers::Prop);
-    words->transform()->SetLocalPosition(Vector3(0, 2.1f, -0.05f));
-    words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));  // reads from the road
+    words->transform()->SetLocalPosition(Vector3(0, 2.1f, 0.05f));  // on the board's face
+    words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));   // texts read from their -z side
     auto* text = words->AddComponent<TextMesh>();
     text->text = o.text;
-    text->characterSize = 0.045f;
+    text->characterSize = 0.038f;
     text->color = Color(0.1f, 0.1f, 0.12f);
     auto* guide = holder->AddComponent<GuideDetector>();
     guide->saveKey = "GuideFirstRace";
