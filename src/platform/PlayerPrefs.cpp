@@ -12,6 +12,7 @@ namespace {
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    bool memoryOnly = false;
     Json values = Json::object();
 };
 Store& S() {
@@ -88,7 +89,7 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     Store& s = S();
-    if (!s.dirty) return;
+    if (!s.dirty || s.memoryOnly) return;
     if (Files::TryWriteAllText(FilePath(), Values().dump(2))) s.dirty = false;
 }
 
@@ -100,3 +101,5 @@ void PlayerPrefs::Reload() {
 }
 
 bool PlayerPrefs::Dirty() { return S().dirty; }
+
+void PlayerPrefs::SetMemoryOnly(bool on) { S().memoryOnly = on; }

@@ -19,5 +19,8 @@ struct PlayerPrefs {
     /// Forgets the in-memory store; the next access reads the file again (tests, data-folder changes).
     static void Reload();
     static bool Dirty();
+    /// While on, changes stay in memory and the file is never written (runs that must leave the
+    /// player's settings as they were).
+    static void SetMemoryOnly(bool on);
     static std::string FilePath();
 };

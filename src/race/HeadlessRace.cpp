@@ -37,11 +37,17 @@ TrackModel* FindTrack(const std::string& scene) {
     return nullptr;
 }
 
+/// What every headless race needs: no order from an earlier race, and the computer driver on the
+/// player's bike (control scheme 0).
+void PrepareWorld() {
+    PlayerPrefs::SetInt("controller", 0);
+    PlayerPrefs::DeleteKey(RiderPositions::kPrefKey);
+    PlayerPrefs::DeleteKey(RaceLapChart::kPrefKey);
+}
+
 void PrepareSettings(const HeadlessRaceOptions& o) {
     PlayerPrefs::SetInt("lap", o.laps - 1);
     PlayerPrefs::SetInt("opponents", o.riders);
-    PlayerPrefs::SetInt("controller", 0);  // scheme 0: the computer driver rides the player's bike
-    PlayerPrefs::DeleteKey(RiderPositions::kPrefKey);
     if (StaticData* data = StaticData::Instance()) data->isFreeRide = false;
 }
 
@@ -175,17 +181,25 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     const auto wallStart = std::chrono::steady_clock::now();
     Random::InitState(o.seed);
     Engine engine;
-    PrepareSettings(o);
-    SelectTrack(o.scene);
-    if (!SceneManager::Exists(o.scene) || !SceneManager::LoadSceneNow(o.scene)) {
-        out.error = "no track scene named " + o.scene;
+    PrepareWorld();
+    std::string scene = o.scene;
+    int laps = o.laps;
+    if (o.setUpRace) {
+        scene = o.setUpRace();
+        laps = MotocrossRaceManager::MaxLapFor(StaticData::Lap());
+    } else {
+        PrepareSettings(o);
+        SelectTrack(scene);
+    }
+    if (!SceneManager::Exists(scene) || !SceneManager::LoadSceneNow(scene)) {
+        out.error = "no track scene named " + scene;
         return out;
     }
     std::vector<std::unique_ptr<GameObject>> extraTemplates;
     if (o.extendGrid && MotocrossRaceManager::instance)
         ExtendGrid(MotocrossRaceManager::instance.get(), o.riders, extraTemplates);
     const float dt = 1.0f / (o.fps > 0 ? o.fps : 60.0f);
-    const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(o.laps) + 60;
+    const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(laps) + 60;
     bool countdownAsked = false;
     CrashWatch crashes;
     StuckPlayerWatch stuck;
@@ -194,7 +208,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
         out.simulatedSeconds += dt;
         MotocrossRaceManager* m = MotocrossRaceManager::instance.get();
         if (!m) {
-            out.error = o.scene + " has no race manager";
+            out.error = scene + " has no race manager";
             break;
         }
         if (o.everyFrame) o.everyFrame(*m, out.simulatedSeconds);
@@ -205,12 +219,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
         }
         if (m->count == 0) {
             out.error =
-                "no rider could be spawned on " + o.scene + " (rider templates or grid slots missing)";
+                "no rider could be spawned on " + scene + " (rider templates or grid slots missing)";
             break;
         }
         MotocrossUserInfo* player = m->RecordOf(0);
         if (!player) {
-            out.error = "the player is not among the riders of " + o.scene;
+            out.error = "the player is not among the riders of " + scene;
             break;
         }
         if (stuck.Frame(*player, dt)) ++out.playerRespawns;
@@ -222,11 +236,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
                 out.finished = true;
             else
                 out.error = "the stored final order does not parse: " + why;
+            if (out.finished && o.afterRace) o.afterRace(engine, out);
             break;
         }
         if (out.simulatedSeconds > limit) {
             out.error = fmt::format(
-                "the race on {} did not finish within {:.0f} s of game time (player on lap {}/{})", o.scene,
+                "the race on {} did not finish within {:.0f} s of game time (player on lap {}/{})", scene,
                 limit, player->currentLap, m->maxLap);
             for (const auto& r : m->allUserInfo)
                 if (r)

@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "state/RaceLapChart.h"
 #include "state/RiderPositions.h"
 
 class MotocrossRaceManager;
+class Engine;
+struct HeadlessRaceResult;
 
 struct HeadlessRaceOptions {
     std::string scene;
@@ -25,6 +28,11 @@ struct HeadlessRaceOptions {
     /// Called after every frame with the race and the game time so far (tests use it to make
     /// things happen mid-race, as a track trigger knocking a rider off would).
     std::function<void(MotocrossRaceManager&, double)> everyFrame;
+    /// When set, it selects the track and writes the race settings instead of `scene`, `laps` and
+    /// `riders` (a career race set up as its menu would), and returns the scene to race.
+    std::function<std::string()> setUpRace;
+    /// When set, it runs in the same world once the final order is stored (the results screen).
+    std::function<void(Engine&, HeadlessRaceResult&)> afterRace;
 };
 
 struct HeadlessRaceResult {

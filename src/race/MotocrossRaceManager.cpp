@@ -287,6 +287,22 @@ RiderPositions MotocrossRaceManager::BuildFinishData() {
 
 void MotocrossRaceManager::SetFinishData() {
     PlayerPrefs::SetString(RiderPositions::kPrefKey, ToJsonText(BuildFinishData()));
+    for (const auto& r : allUserInfo)  // riders that never crossed a line still get their row
+        if (r && !lapChart.Of(r->riderId)) lapChart.riders.push_back(RiderLapLines{r->riderId, {}, {}});
+    PlayerPrefs::SetString(RaceLapChart::kPrefKey, ToJsonText(lapChart));
+}
+
+void MotocrossRaceManager::RecordLapLine(int riderId, float raceTime) {
+    RiderLapLines* lines = nullptr;
+    for (RiderLapLines& r : lapChart.riders)
+        if (r.riderId == riderId) lines = &r;
+    if (!lines) lines = &lapChart.riders.emplace_back(RiderLapLines{riderId, {}, {}});
+    const size_t line = lines->places.size();
+    int place = 1;
+    for (const RiderLapLines& r : lapChart.riders)
+        if (&r != lines && r.places.size() > line) ++place;
+    lines->places.push_back(place);
+    lines->times.push_back(raceTime);
 }
 
 Transform* MotocrossRaceManager::GetRiderById(int id) const {

@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UIEvent.h"
+#include "state/RaceLapChart.h"
 
 class BezierSpline;
 class LeantweenEditor;
@@ -62,6 +63,7 @@ public:
     float timeStart = 0;
     std::vector<int> finishedRiders;  // ids in finish order
     bool isStarted = false;
+    RaceLapChart lapChart;  // every rider's place and time at each lap line, stored with the order
 
     /// Laps to ride for a "lap" setting.
     static int MaxLapFor(int lapSetting);
@@ -75,7 +77,11 @@ public:
     void StartRace();
     void FinishRider(int id, float time);
     void Finish();
+    /// Stores the final order under "riderids" and the lap chart under its own key.
     void SetFinishData();
+    /// A rider crossed a lap line `raceTime` seconds after the start; its place there is one more
+    /// than the riders that crossed the same line before it.
+    void RecordLapLine(int riderId, float raceTime);
     /// The final order as stored by SetFinishData.
     RiderPositions BuildFinishData();
     int GetPosition(int id) const;

@@ -21,17 +21,35 @@ constexpr float kFinishedTorque = 700;
 constexpr float kLongestTime = 1e7f;  // seconds; keeps the whole-seconds conversion in range
 }  // namespace
 
-std::string MotocrossUserInfo::FormatTime(float time) {
+namespace {
+struct TimeParts {
+    int minute = 0, second = 0;
+    float miliSecond = 0;
+};
+
+TimeParts SplitTime(float time) {
     if (!(time > 0)) time = 0;  // negative or NaN reads as zero
     time = std::min(time, kLongestTime);
     const int whole = int(time);
-    minute = whole / 60;
-    second = whole % 60;
-    miliSecond = std::fmod(time * 1000.0f, 1000.0f);
-    // fmod of a float can land a hair above 999; the text never shows four digits.
-    const int ms = std::clamp(int(miliSecond), 0, 999);
-    return fmt::format("{:02}:{:02}:{:03}", minute, second, ms);
+    return {whole / 60, whole % 60, std::fmod(time * 1000.0f, 1000.0f)};
 }
+
+std::string TextOf(const TimeParts& p) {
+    // fmod of a float can land a hair above 999; the text never shows four digits.
+    const int ms = std::clamp(int(p.miliSecond), 0, 999);
+    return fmt::format("{:02}:{:02}:{:03}", p.minute, p.second, ms);
+}
+}  // namespace
+
+std::string MotocrossUserInfo::FormatTime(float time) {
+    const TimeParts p = SplitTime(time);
+    minute = p.minute;
+    second = p.second;
+    miliSecond = p.miliSecond;
+    return TextOf(p);
+}
+
+std::string MotocrossUserInfo::TimeText(float time) { return TextOf(SplitTime(time)); }
 
 void MotocrossUserInfo::TimeManager() {
     timerLap += Time::deltaTime();
@@ -41,6 +59,8 @@ void MotocrossUserInfo::TimeManager() {
 void MotocrossUserInfo::Record() {
     dateTimes.push_back(TimeRecord{minute, second, miliSecond, timerLap, timeFor});
     timerLap = 0;
+    if (auto* manager = MotocrossRaceManager::instance.get())
+        manager->RecordLapLine(riderId, GetTotalTimesValue());
 }
 
 std::string MotocrossUserInfo::GetBestTime() const {

@@ -66,6 +66,8 @@ public:
 
     /// "mm:ss:mmm" of `time` seconds; also stores the parts in minute, second and miliSecond.
     std::string FormatTime(float time);
+    /// The same text without touching a record.
+    static std::string TimeText(float time);
     void TimeManager();
     /// Closes the current lap.
     void Record();

@@ -10,6 +10,7 @@
 #include "platform/render/detail/GpuCache.h"
 #include "platform/render/detail/ShaderLibrary.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LineChart.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,8 @@ Frame FrameOf(const RectTransform& rt) {
     Vector2 bl(c[0]), tl(c[1]), br(c[3]);
     return {bl, br - bl, tl - bl};
 }
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -256,6 +259,37 @@ void UiPainter::EmitTransition(const ScreenTransition& cover, GpuCache* gpu) {
         }
 }
 
+void UiPainter::EmitLineChart(const LineChart& chart) {
+    const RectTransform* rt = chart.rectTransform();
+    const Color tint = chart.DrawColor();
+    if (!rt || tint.a <= 0.001f) return;
+    const Frame f = FrameOf(*rt);
+    Use(white_, false, ClipOf(chart));
+    const UvRect uv;
+    for (const ChartBar& b : chart.bars) {
+        if (b.right <= b.left || b.height <= 0) continue;
+        Quad(vertices_, f, b.left, 0, b.right, std::min(b.height, 1.0f), uv, 0, 0, 1, 1, Multiply(b.color, tint));
+    }
+    for (const ChartLine& line : chart.lines) {
+        const Color c = Multiply(line.color, tint);
+        for (size_t i = 1; i < line.points.size(); ++i) {
+            const Vector2 a = f.At(line.points[i - 1].x, line.points[i - 1].y);
+            const Vector2 b = f.At(line.points[i].x, line.points[i].y);
+            const Vector2 along = b - a;
+            const float length = glm::length(along);
+            if (length < 1e-4f) continue;
+            // Half the width each side, and half the width past each end so joints close.
+            const Vector2 dir = along / length, side = Vector2(-dir.y, dir.x) * (line.width * 0.5f);
+            const Vector2 p0 = a - dir * (line.width * 0.5f), p1 = b + dir * (line.width * 0.5f);
+            const UiVertex v00{p0.x - side.x, p0.y - side.y, 0, 0, c.r, c.g, c.b, c.a};
+            const UiVertex v01{p0.x + side.x, p0.y + side.y, 0, 0, c.r, c.g, c.b, c.a};
+            const UiVertex v10{p1.x - side.x, p1.y - side.y, 0, 0, c.r, c.g, c.b, c.a};
+            const UiVertex v11{p1.x + side.x, p1.y + side.y, 0, 0, c.r, c.g, c.b, c.a};
+            vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+        }
+    }
+}
+
 void UiPainter::EmitRawImage(const RawImage& img, GpuCache& gpu) {
     const RectTransform* rt = img.rectTransform();
     Color c = img.DrawColor();
@@ -458,6 +492,8 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
             EmitRawImage(*raw, gpu);
         else if (auto* txt = dynamic_cast<Text*>(g))
             EmitText(*txt);
+        else if (auto* chart = dynamic_cast<LineChart*>(g))
+            EmitLineChart(*chart);
         else if (auto* cover = dynamic_cast<ScreenTransition*>(g))
             EmitTransition(*cover, &gpu);
     }

@@ -11,6 +11,7 @@ class GpuCache;
 class ShaderLibrary;
 class Image;
 class RawImage;
+class LineChart;
 class Text;
 class Graphic;
 class ScreenTransition;
@@ -32,6 +33,7 @@ public:
     void EmitImage(const Image& image, GpuCache* gpu);
     void EmitRawImage(const RawImage& image, GpuCache& gpu);
     void EmitText(const Text& text);
+    void EmitLineChart(const LineChart& chart);
     void EmitTransition(const ScreenTransition& cover, GpuCache* gpu);
     const std::vector<UiVertex>& pending() const { return vertices_; }
 

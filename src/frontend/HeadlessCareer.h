@@ -1,0 +1,26 @@
+#pragma once
+// One career race without a window: the next open career track of the profile, set up as the
+// career menu and its preview would, raced with the computer driver on the player's bike, then
+// the results screen as in the windowed game (rewards into the profile, tracks, trophy, the
+// hand-over to the announcer). The preference file is left as it was.
+#include <cstdint>
+#include <string>
+
+#include "race/HeadlessRace.h"
+#include "race/RaceRewards.h"
+
+struct HeadlessCareerResult {
+    bool ok = false;
+    std::string error;
+    int careerIndex = -1;  // the raced track's index in the career list
+    HeadlessRaceResult race;
+    RaceRewards::Reward reward;  // as the results screen paid it
+    int moneyAfter = 0, starsAfter = 0;
+    std::string report;  // what the run prints
+};
+
+/// The career index the headless career races next: the first open track (with a scene) not yet
+/// beaten — its win would still open its next track or win its trophy — else the first open one.
+/// -1 when no open track has a scene.
+int NextCareerRace();
+HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps = 60);

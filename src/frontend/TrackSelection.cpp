@@ -1,0 +1,25 @@
+#include "frontend/TrackSelection.h"
+
+#include "platform/Resources.h"
+#include "platform/render/Texture.h"
+#include "state/StaticData.h"
+#include "state/TrackModel.h"
+
+namespace TrackSelection {
+constexpr int kPreviewDifficulty = 2;
+
+void Store(TrackModel& track, int index) {
+    StaticData* state = StaticData::Instance();
+    if (!state) return;
+    state->trackSprite = Resources::Load<Sprite>(track.trackSpritePath);
+    state->track = &track;
+    state->nextTrack = track.nextId;
+    state->currentTrackCareerIndex = index;
+}
+
+void WriteRaceSettings(const TrackModel& track) {
+    StaticData::SetOpponents(int(track.opponents.size()));
+    StaticData::SetDifficulty(kPreviewDifficulty);
+    StaticData::SetLap(track.lap);
+}
+}  // namespace TrackSelection

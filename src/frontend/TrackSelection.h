@@ -1,0 +1,12 @@
+#pragma once
+// What the career and free-ride menus do with the centred track, shared with the runs that set a
+// race up without the menus (the headless career).
+struct TrackModel;
+
+namespace TrackSelection {
+/// The race selection on the game state, in this order: the track's picture, the track, the
+/// career id a win opens, the track's index in the menu's list.
+void Store(TrackModel& track, int index);
+/// The race settings of the track preview: the track's riders, difficulty 2, the track's laps.
+void WriteRaceSettings(const TrackModel& track);
+}  // namespace TrackSelection
