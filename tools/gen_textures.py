@@ -1197,6 +1197,20 @@ def ui_panel(size, radius, fill, border=None):
 # ---------------------------------------------------------------------------------------------
 
 
+def ui_row(w, h, fill, accent=None):
+    """A results-table row: a rounded bar, with an accent stripe on the left for the player."""
+    c = Canvas(w, h)
+    c.fill_shape(rounded_rect(0.5, 0.5, w - 0.5, h - 0.5, 6), fill)
+    if accent:
+        c.fill_shape(rounded_rect(0.5, 0.5, 10, h - 0.5, 4), accent)
+    return c
+
+
+# The career menu's places (championships), in menu order.
+PLACES = ["green_valley_cup", "desert_storm", "forest_trophy", "stadium_series", "canyon_masters",
+          "world_championship"]
+
+
 def catalogue_items(data_path):
     """(category folder, item name, tier) triples and track / trophy picture names from the catalogue.
     An item's tier is its place in its category by star minimum (0 for the cheapest)."""
@@ -1303,7 +1317,13 @@ def main():
     for name in trophies:
         save(trophy(name, 64), "Trophies/" + name)
 
+    for i, name in enumerate(PLACES):
+        save(track_picture(name, 256, 144, 300 + i), "Places/" + name)
+
     save(ui_panel(64, 16, (1, 1, 1, 1)), "UI/panel")
+    save(ui_row(256, 32, (0.16, 0.19, 0.24, 0.92)), "UI/row_odd")
+    save(ui_row(256, 32, (0.22, 0.26, 0.32, 0.92)), "UI/row_even")
+    save(ui_row(256, 32, (0.55, 0.38, 0.08, 0.95), hexc("ffc107")), "UI/row_player")
     save(ui_panel(64, 16, (0.1, 0.12, 0.16, 0.85), (1, 1, 1, 0.9)), "UI/panel_dark")
     save(ui_panel(64, 30, (1, 1, 1, 1)), "UI/button")
     save(ui_panel(8, 0.01, (1, 1, 1, 1)), "UI/white")

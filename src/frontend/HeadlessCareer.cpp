@@ -95,9 +95,11 @@ int NextCareerRace() {
     return firstOpen;
 }
 
-HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps) {
+HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps,
+                                       std::function<void(MotocrossRaceManager&, double)> everyFrame) {
     HeadlessCareerResult out;
     HeadlessRaceOptions race;
+    race.everyFrame = std::move(everyFrame);
     race.seed = seed;
     race.fps = fps;
     race.setUpRace = [&] {

@@ -4,6 +4,7 @@
 // the results screen as in the windowed game (rewards into the profile, tracks, trophy, the
 // hand-over to the announcer). The preference file is left as it was.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "race/HeadlessRace.h"
@@ -23,4 +24,6 @@ struct HeadlessCareerResult {
 /// beaten — its win would still open its next track or win its trophy — else the first open one.
 /// -1 when no open track has a scene.
 int NextCareerRace();
-HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps = 60);
+/// `everyFrame` runs after every race frame, as in HeadlessRaceOptions (tests).
+HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps = 60,
+                                       std::function<void(MotocrossRaceManager&, double)> everyFrame = {});

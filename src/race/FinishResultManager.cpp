@@ -138,14 +138,25 @@ void FinishResultManager::ShowChart() {
     RaceChartView* chart = raceChart.get();
     if (!chart) return;
     RaceLapChart laps;
-    const std::string text = PlayerPrefs::GetString(RaceLapChart::kPrefKey);
-    std::string why;
-    if (!orderRead || text.empty() || !FromJsonText(text, laps, &why) || !laps.IsConsistent()) {
-        if (!text.empty()) Log("results: the lap record is unreadable (" + why + "); the chart is left out");
+    if (!orderRead || !ReadLapChart(laps)) {
         chart->gameObject()->SetActive(false);
         return;
     }
     chart->Show(laps, riderIds);
+}
+
+bool FinishResultManager::ReadLapChart(RaceLapChart& laps) const {
+    const std::string text = PlayerPrefs::GetString(RaceLapChart::kPrefKey);
+    std::string why;
+    if (text.empty())
+        Log("results: the race left no lap record; the chart is left out");
+    else if (!FromJsonText(text, laps, &why))
+        Log("results: the lap record is unreadable (" + why + "); the chart is left out");
+    else if (!laps.IsConsistent())
+        Log("results: the lap record does not fit together; the chart is left out");
+    else
+        return true;
+    return false;
 }
 
 void FinishResultManager::Home() {

@@ -76,5 +76,6 @@ public:
 private:
     void ReadOrder();
     void ShowChart();
+    bool ReadLapChart(RaceLapChart& laps) const;
     bool tablesStarted_ = false;
 };

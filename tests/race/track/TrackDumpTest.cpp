@@ -6,19 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-std::string RunGame(const std::string& args, const std::filesystem::path& dir, int& rc) {
-    std::string cmd =
-        "'" + std::string(MX_GAME_BINARY) + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    rc = pclose(p);
-    return out;
-}
-}  // namespace
+#include "helpers/GameBinary.h"
 
 TEST(TrackDumpCommand, PrintsLapRoadJumpsAndGridOfATrackScene) {
     namespace fs = std::filesystem;
