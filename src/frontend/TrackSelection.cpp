@@ -1,5 +1,8 @@
 #include "frontend/TrackSelection.h"
 
+#include <string>
+
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/render/Texture.h"
 #include "state/StaticData.h"
@@ -21,5 +24,14 @@ void WriteRaceSettings(const TrackModel& track) {
     StaticData::SetOpponents(int(track.opponents.size()));
     StaticData::SetDifficulty(kPreviewDifficulty);
     StaticData::SetLap(track.lap);
+}
+}  // namespace TrackSelection
+
+namespace TrackSelection {
+bool NeedsAd(const TrackModel& track) { return track.requireAd && !PlayerPrefs::HasKey(std::to_string(track.id)); }
+
+void MarkAdWatched(const TrackModel& track) {
+    const std::string key = std::to_string(track.id);
+    PlayerPrefs::SetString(key, key);
 }
 }  // namespace TrackSelection

@@ -10,3 +10,11 @@ void Store(TrackModel& track, int index);
 /// The race settings of the track preview: the track's riders, difficulty 2, the track's laps.
 void WriteRaceSettings(const TrackModel& track);
 }  // namespace TrackSelection
+
+namespace TrackSelection {
+/// The ad gate: the track needs a rewarded ad and none was watched for it yet (the preference
+/// store holds a key equal to its id as decimal text once one was).
+bool NeedsAd(const TrackModel& track);
+/// Records the watched ad for the track; the mark is never removed and serves both menus.
+void MarkAdWatched(const TrackModel& track);
+}  // namespace TrackSelection

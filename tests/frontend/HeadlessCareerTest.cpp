@@ -22,7 +22,9 @@ namespace {
 ModelContainer ProfileIn(const TempDir& dir) {
     ModelContainer m;
     const auto path = std::filesystem::path(dir.path()) / "Inventory.json";
-    if (std::filesystem::exists(path)) EXPECT_TRUE(FromJsonText(Files::ReadAllText(path.string()), m));
+    if (std::filesystem::exists(path)) {
+        EXPECT_TRUE(FromJsonText(Files::ReadAllText(path.string()), m));
+    }
     return m;
 }
 

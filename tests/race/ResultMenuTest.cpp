@@ -2,6 +2,8 @@
 // row, the chart beside it, and the hand-over to the announcer.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "frontend/UnlockedManager.h"
@@ -27,8 +29,8 @@ RiderPositions Order(const std::vector<int>& ids) {
     RiderPositions p;
     p.riders = ids;
     for (size_t i = 0; i < ids.size(); ++i)
-        p.allUserInfo.push_back(RiderDetail{ids[i], ids[i] == 0 ? "Player" : "Rider " + std::to_string(ids[i]),
-                                            "01:0" + std::to_string(i) + ":000", "00:30:000", 0,
+        p.allUserInfo.push_back(RiderDetail{ids[i], ids[i] == 0 ? "Player" : fmt::format("Rider {}", ids[i]),
+                                            fmt::format("01:0{}:000", i), "00:30:000", 0,
                                             60.0f + float(i), true});
     return p;
 }
@@ -99,7 +101,7 @@ TEST_F(ResultScreen, ACareerWinIsInTheProfileFileAsSoonAsTheScreenRuns) {
     EXPECT_EQ(disk.money, before.money + results->reward.money);
     EXPECT_EQ(disk.star, before.star + results->reward.star);
     EXPECT_EQ(disk.trophies, (std::vector<int>{0}));
-    EXPECT_EQ(moneyText(), "+" + std::to_string(results->reward.money));
+    EXPECT_EQ(moneyText(), fmt::format("+{}", results->reward.money));
 }
 
 TEST_F(ResultScreen, AWinOpensTheNextCareerTrackAndTheAnnouncerShowsIt) {
@@ -126,7 +128,7 @@ TEST_F(ResultScreen, RowsFollowTheOrderWithTheirBackgrounds) {
     for (size_t i = 0; i < 5; ++i) {
         auto* tab = results->rows[i]->GetComponent<FinishDataTab>();
         ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(tab->noText->text, std::to_string(i + 1) + ".");
+        EXPECT_EQ(tab->noText->text, fmt::format("{}.", i + 1));
         EXPECT_EQ(tab->nameText->text, names[i]);
         ASSERT_TRUE(tab->backgroundImage->sprite);
         EXPECT_EQ(tab->backgroundImage->sprite->path, sprites[i]);
