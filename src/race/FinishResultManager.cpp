@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "frontend/LoadingManager.h"
 #include "frontend/UnlockedManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
-#include "platform/SceneManager.h"
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -25,9 +25,7 @@ namespace {
 const bool registered = RegisterComponent<FinishResultManager>("FinishResultManager");
 
 void LoadThroughLoader(const std::string& scene, bool useInfo, bool ad) {
-    (void)useInfo;
-    (void)ad;
-    SceneManager::LoadScene(SceneManager::Exists(scene) ? scene : "MainMenu");
+    if (LoadingManager* loader = LoadingManager::Instance()) loader->LoadScene(scene, useInfo, ad, false);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "frontend/LoadingManager.h"
 #include "frontend/UnlockedManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -204,5 +205,38 @@ TEST_F(ResultScreen, ARaceWithoutACatalogueTrackPaysNothingButShowsTheTable) {
     RunUntilHandedOver();
     EXPECT_EQ(results->rows.size(), 3u);
     EXPECT_FALSE(results->unlockedNewTrack);
+}
+TEST_F(ResultScreen, HomeAndRestartLeaveOnceThroughTheLoader) {
+    const struct {
+        const char* what;
+        bool home;
+        bool hasTrack;
+        const char* scene;
+    } cases[] = {{"home", true, true, "MainMenu"},
+                 {"restart", false, true, "TrackValley"},
+                 {"restart without a track", false, false, "MainMenu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (LoadingManager* loader = LoadingManager::instance.get()) Destroy(loader->gameObject());
+        CareerRace(0, {1, 0});
+        Open();
+        if (!c.hasTrack) state->track = nullptr;
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            if (c.home)
+                results->Home();
+            else
+                results->Restart();
+            results->Home();  // whatever comes second is one press too many
+        }
+        EXPECT_TRUE(results->isLoading);
+        int loads = 0;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("loading scene ", 0) == 0) {
+                ++loads;
+                EXPECT_EQ(line, std::string("loading scene ") + c.scene);
+            }
+        EXPECT_EQ(loads, 1);
+    }
 }
 }  // namespace

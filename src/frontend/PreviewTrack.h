@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <tuple>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+class Image;
+class Text;
+struct TrackModel;
+
+/// The track preview: what the selected track is, the race settings it writes, and the start.
+class PreviewTrack : public Component {
+public:
+    static constexpr float kAdInterval = 180;  // seconds of play between ads before races
+    static constexpr float kBannerDelay = 0.1f;
+
+    Ref<Image> trackImage;
+    Ref<Text> lapText;
+
+    /// The preview text: name, size and riders in free ride; laps, riders and difficulty in career.
+    static std::string PreviewText(const TrackModel& t, bool isFreeRide);
+    void Setup();
+    void Show();
+    void StartGame();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static constexpr auto fields() {
+        return std::tuple{field("trackImage", &PreviewTrack::trackImage), field("lapText", &PreviewTrack::lapText)};
+    }
+    static constexpr auto methods() {
+        return std::tuple{method("StartGame", &PreviewTrack::StartGame), method("Setup", &PreviewTrack::Setup)};
+    }
+};
