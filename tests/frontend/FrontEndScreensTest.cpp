@@ -104,6 +104,10 @@ TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     ASSERT_NE(tabs, nullptr);
     for (int i = 0; i < 60; ++i) Frame();  // the selected tab has grown
     Shot("menu");
-    Rgb tab = Mean(0.45f, 0.04f, 0.55f, 0.09f);
-    EXPECT_GT(tab.r, tab.b);  // the shown tab in orange
+    ASSERT_GE(tabs->selected, 0);
+    // The shown tab in orange, wherever the bar puts it (it holds as many tabs as menus exist).
+    auto c = tabs->tabButtons[size_t(tabs->selected)]->GetComponent<RectTransform>()->GetWorldCorners();
+    const float sw = float(Screen::width()), sh = float(Screen::height());
+    Rgb tab = Mean(c[0].x / sw + 0.01f, 1 - c[2].y / sh + 0.01f, c[2].x / sw - 0.01f, 1 - c[0].y / sh - 0.01f);
+    EXPECT_GT(tab.r, tab.b);
 }
