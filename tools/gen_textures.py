@@ -1131,9 +1131,10 @@ def trophy(name, size):
                 rounded_rect(s * 0.32, s * 0.68, s * 0.68, s * 0.82, s * 0.03))
     handles = union(circle(s * 0.26, s * 0.3, s * 0.09), circle(s * 0.74, s * 0.3, s * 0.09))
     ring = lambda x, y: abs(handles(x, y)) - s * 0.025
-    c.fill_shape(circle(s / 2, s / 2, s * 0.47), mix(ground, (0, 0, 0, 1), 0.3))
+    # No backdrop: the cabinet tints a missing trophy black, and its silhouette must show the cup.
     c.fill_shape(union(cup, ring), gold)
     c.fill_shape(rounded_rect(s * 0.34, s * 0.72, s * 0.66, s * 0.78, s * 0.01), dirt)
+    c.fill_shape(polygon([(s * 0.36, s * 0.3), (s * 0.64, s * 0.3), (s * 0.6, s * 0.4), (s * 0.4, s * 0.4)]), ground)
     return c
 
 
