@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/TextureSpriteManager.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/render/Texture.h"
@@ -14,7 +15,7 @@ constexpr int kPreviewDifficulty = 2;
 void Store(TrackModel& track, int index) {
     StaticData* state = StaticData::Instance();
     if (!state) return;
-    state->trackSprite = Resources::Load<Sprite>(track.trackSpritePath);
+    state->trackSprite = TextureSpriteManager::GetSprite(track.trackSpritePath);
     state->track = &track;
     state->nextTrack = track.nextId;
     state->currentTrackCareerIndex = index;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/TextureSpriteManager.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/TypeRegistry.h"
@@ -17,7 +18,7 @@ void TrackTab::Setup(const TrackModel& lvl, const std::vector<int>& progress) {
     if (locked) locked->SetActive(isLocked);
     level = lvl;
     if (trackImage) {
-        trackImage->SetSprite(Resources::Load<Sprite>(lvl.trackIconPath));
+        trackImage->SetSprite(TextureSpriteManager::GetSprite(lvl.trackIconPath));
         trackImage->color = isLocked ? kLockedTint : Color::white();
     }
     if (trackName) trackName->SetText(lvl.trackName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/TrophyManager.h"
+#include "frontend/TextureSpriteManager.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/ui/Image.h"
@@ -28,7 +29,7 @@ void TrophyTab::Set(TrophyModel& trophy, TrophyManager* manager, int index) {
     const auto& won = StaticData::Trophies();
     trophy.isLocked = std::find(won.begin(), won.end(), trophy.id) == won.end();
     if (trophyImage) {
-        trophyImage->SetSprite(Resources::Load<Sprite>(trophy.iconPath));
+        trophyImage->SetSprite(TextureSpriteManager::GetSprite(trophy.iconPath));
         trophyImage->color = trophy.isLocked ? Color::black() : Color::white();
     }
     model = &trophy;

@@ -1,5 +1,6 @@
 #include "frontend/UnlockedManager.h"
 
+#include "frontend/TextureSpriteManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -66,7 +67,7 @@ void UnlockedManager::CheckTrophy() {
     }
     onUnlockTrophy.Invoke();
     if (trophyText) trophyText->SetText("You got " + trophyModel.trophyName + " Trophy");
-    if (trophyTab) trophyTab->SetSprite(Resources::Load<Sprite>(trophyModel.iconPath));
+    if (trophyTab) trophyTab->SetSprite(TextureSpriteManager::GetSprite(trophyModel.iconPath));
 }
 
 void UnlockedManager::SpawnUnlockedItems() { StartCoroutine(SpawnRoutine(_star, _newTrack, _trackId, _indexFree)); }
@@ -87,7 +88,7 @@ Task UnlockedManager::Announce(std::string path, bool hideFrame) {
     tiles.emplace_back(tile);
     Image* picture = PictureOf(tile);
     if (!picture) co_return;
-    picture->SetSprite(Resources::Load<Sprite>(path));
+    picture->SetSprite(TextureSpriteManager::GetSprite(path));
     if (hideFrame)
         if (Image* frame = picture->transform()->parent()->gameObject()->GetComponent<Image>())
             frame->SetEnabled(false);

@@ -15,7 +15,8 @@ constexpr Color kRiderColors[] = {{0.35f, 0.65f, 0.95f, 0.9f}, {0.9f, 0.4f, 0.35
                                   {0.45f, 0.8f, 0.45f, 0.9f},  {0.75f, 0.5f, 0.9f, 0.9f},
                                   {0.35f, 0.85f, 0.85f, 0.9f}, {0.95f, 0.6f, 0.8f, 0.9f},
                                   {0.7f, 0.7f, 0.7f, 0.9f},    {0.6f, 0.5f, 0.3f, 0.9f}};
-constexpr float kBarShare = 0.6f;  // of each lap's slot
+constexpr float kBarShare = 0.6f;     // of each lap's slot
+constexpr float kBarBaseline = 0.8f;  // share of the fastest lap below the bars' foot
 
 float PlaceHeight(int place, int riders) {
     return riders > 1 ? 1.0f - float(place - 1) / float(riders - 1) : 0.5f;
@@ -64,12 +65,15 @@ void RaceChartView::DrawLapTimes(const RiderLapLines* player) {
     for (size_t k = 0; k < player->times.size(); ++k)
         lapTimes.push_back(player->times[k] - (k > 0 ? player->times[k - 1] : 0));
     const float longest = *std::max_element(lapTimes.begin(), lapTimes.end());
+    // Bars rise from a baseline below the fastest lap: laps differ by seconds in a minute, and
+    // bars from zero would all look alike.
+    const float base = kBarBaseline * *std::min_element(lapTimes.begin(), lapTimes.end());
     const float slot = 1.0f / float(lapTimes.size());
     std::string text;
     for (size_t k = 0; k < lapTimes.size(); ++k) {
         const float left = slot * (float(k) + (1 - kBarShare) * 0.5f);
-        if (chart && longest > 0)
-            chart->bars.push_back({left, left + slot * kBarShare, lapTimes[k] / longest, barColor});
+        if (chart && longest > base)
+            chart->bars.push_back({left, left + slot * kBarShare, (lapTimes[k] - base) / (longest - base), barColor});
         text += (k ? "   " : "") + std::string("L") + std::to_string(k + 1) + " " +
                 MotocrossUserInfo::TimeText(lapTimes[k]).substr(0, 5);
     }

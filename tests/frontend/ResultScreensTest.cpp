@@ -2,7 +2,9 @@
 // reach, and the trophy cabinet, drawn as a player sees them (see ScreenShots.h).
 #include <gtest/gtest.h>
 
+#include "frontend/CareerMenu.h"
 #include "frontend/MenuTabs.h"
+#include "frontend/PreviewTrack.h"
 #include "frontend/ScreenShots.h"
 #include "frontend/TrophyManager.h"
 #include "frontend/TrophyTab.h"
@@ -104,5 +106,28 @@ TEST_F(ResultScreens, TrophyCabinet) {
     EXPECT_TRUE(cabinet->animated);
     EXPECT_EQ(cabinet->trophyName->text, "Forest");
     EXPECT_TRUE(cabinet->trophyClue->gameObject()->activeSelf());
+}
+TEST_F(ResultScreens, CareerAndFreeRideMenus) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
+    Frame();
+    MenuTabs* tabs = engine->FindObjectOfType<MenuTabs>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->selected, tabs->IndexOf("menus/Career"));  // the first tab of the bar
+    RunFor(0.5f);
+    Click("Choose");  // SHOW TRACKS
+    RunFor(1);
+    Shot("career");
+    CareerMenu* career = engine->FindObjectOfType<CareerMenu>();
+    ASSERT_NE(career, nullptr);
+    EXPECT_EQ(career->spawnedTabs.size(), 5u);
+    Click("Race");
+    RunFor(0.5f);
+    Shot("career-preview");
+    EXPECT_EQ(engine->FindObjectOfType<PreviewTrack>()->lapText->text, "1 Laps\n4 Riders\nEasy");
+
+    tabs->Select(tabs->IndexOf("menus/FreeRide"));
+    RunFor(1);
+    Shot("freeride");
+    EXPECT_TRUE(StaticData::Instance()->isFreeRide);
 }
 }  // namespace
