@@ -88,7 +88,10 @@ int NextCareerRace() {
     int firstOpen = -1;
     for (size_t i = 0; i < data->freeRideTracks.size(); ++i) {
         const TrackModel& t = data->freeRideTracks[i];
-        if (!Contains(StaticData::CareerProgress(), t.id) || !SceneManager::Exists(t.trackScene)) continue;
+        // A track still waiting for its rewarded ad cannot be raced from the menu either.
+        if (!Contains(StaticData::CareerProgress(), t.id) || !SceneManager::Exists(t.trackScene) ||
+            TrackSelection::NeedsAd(t))
+            continue;
         if (!Beaten(t, *data)) return int(i);
         if (firstOpen < 0) firstOpen = int(i);
     }

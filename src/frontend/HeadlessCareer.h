@@ -20,8 +20,8 @@ struct HeadlessCareerResult {
     std::string report;  // what the run prints
 };
 
-/// The career index the headless career races next: the first open track (with a scene) not yet
-/// beaten — its win would still open its next track or win its trophy — else the first open one.
+/// The career index the headless career races next: the first open track (with a scene, and no
+/// rewarded ad still to watch) not yet beaten — its win would still open its next track or win its trophy — else the first open one.
 /// -1 when no open track has a scene.
 int NextCareerRace();
 /// `everyFrame` runs after every race frame, as in HeadlessRaceOptions (tests).

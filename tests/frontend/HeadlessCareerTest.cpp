@@ -17,6 +17,8 @@
 #include "race/MotocrossUserInfo.h"
 #include "race/RaceRewards.h"
 #include "state/ModelContainer.h"
+#include "state/StateTestFixture.h"
+#include "state/StaticData.h"
 
 namespace {
 ModelContainer ProfileIn(const TempDir& dir) {
@@ -99,5 +101,17 @@ TEST(HeadlessCareer, AWinOpensTheNextTrackWhichTheNextRunRaces) {
     PlayerPrefs::SetMemoryOnly(false);
     PlayerPrefs::Reload();
     Files::SetDataDir("");
+}
+using NextCareerTrack = StateTest;
+
+TEST_F(NextCareerTrack, IsTheFirstOpenTrackNotYetBeatenAndNotWaitingForItsAd) {
+    StaticData* state = StaticData::Instance();
+    EXPECT_EQ(NextCareerRace(), 0);  // a new profile starts on the first track
+    state->itemContainer.trackFreeRideProgress = {100, 101, 102, 110};
+    EXPECT_EQ(NextCareerRace(), 2);  // 100 and 101 are beaten: their next tracks are open
+    state->itemContainer.trackFreeRideProgress.push_back(103);
+    EXPECT_EQ(NextCareerRace(), 5);  // 103 needs a rewarded ad first: the desert comes next
+    PlayerPrefs::SetString("103", "103");
+    EXPECT_EQ(NextCareerRace(), 3);
 }
 }  // namespace

@@ -127,11 +127,13 @@ TEST_F(CareerPanel, TheAdGateBeforeAndAfterTheReward) {
     Centre(menu->moveablePanel.get(), 3);  // Valley Loop, open, needs an ad
     EXPECT_EQ(events, "without ad ");
     EXPECT_TRUE(menu->transform()->Find("WatchAd")->gameObject()->activeSelf());
+    EXPECT_FALSE(menu->raceButton->gameObject()->activeSelf());  // the ad comes first
     events.clear();
     menu->UnlockTrack();  // the ad paid out
     EXPECT_EQ(events, "without ");
     EXPECT_EQ(PlayerPrefs::GetString("103"), "103");
     EXPECT_FALSE(menu->transform()->Find("WatchAd")->gameObject()->activeSelf());
+    EXPECT_TRUE(menu->raceButton->gameObject()->activeSelf());
     menu->UnlockTrack();  // a second callback for the same view
     EXPECT_EQ(events, "without without ");
     Centre(menu->moveablePanel.get(), 0);
