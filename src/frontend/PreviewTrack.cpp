@@ -26,12 +26,17 @@ std::string PreviewTrack::PreviewText(const TrackModel& t, bool isFreeRide) {
 }
 
 void PreviewTrack::OnEnable() {
+    back_.Push(this, BackPriority::Panel, [this] {
+        gameObject()->SetActive(false);
+        return true;
+    });
     Setup();
     if (AdManager* ads = AdManager::instance.get()) ads->RequestBanner();
     Invoke([this] { Show(); }, kBannerDelay);
 }
 
 void PreviewTrack::OnDisable() {
+    back_.Remove();
     if (AdManager* ads = AdManager::instance.get()) ads->HideBanner();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/BackStack.h"
 
 class Image;
 class Text;
@@ -31,6 +32,9 @@ public:
     static constexpr auto fields() {
         return std::tuple{field("trackImage", &PreviewTrack::trackImage), field("lapText", &PreviewTrack::lapText)};
     }
+
+private:
+    BackHandler back_;  // Escape closes the preview
     static constexpr auto methods() {
         return std::tuple{method("StartGame", &PreviewTrack::StartGame), method("Setup", &PreviewTrack::Setup)};
     }

@@ -42,7 +42,17 @@ void FinishResultManager::Start() {
     ShowChart();
 }
 
-void FinishResultManager::OnDisable() { Resources::UnloadUnusedAssets(); }
+void FinishResultManager::OnEnable() {
+    back_.Push(this, BackPriority::Scene, [this] {
+        Home();
+        return true;
+    });
+}
+
+void FinishResultManager::OnDisable() {
+    back_.Remove();
+    Resources::UnloadUnusedAssets();
+}
 
 void FinishResultManager::ReadOrder() {
     const std::string key = RiderPositions::kPrefKey;

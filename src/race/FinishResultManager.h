@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/BackStack.h"
 #include "race/FinishData.h"
 #include "race/RaceRewards.h"
 #include "state/RaceLapChart.h"
@@ -57,6 +58,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -78,4 +80,5 @@ private:
     void ShowChart();
     bool ReadLapChart(RaceLapChart& laps) const;
     bool tablesStarted_ = false;
+    BackHandler back_;  // Escape goes home
 };

@@ -8,6 +8,7 @@
 #include "frontend/TrackSelection.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestHelpers.h"
@@ -80,5 +81,10 @@ TEST_F(Preview, TheAdBeforeARaceComesOnlyAfterMoreThanThreeMinutes) {
         EXPECT_EQ(LoadingManager::timerAd, c.after);
         EXPECT_TRUE(log.Contains("loading scene " + state->track->trackScene));
     }
+}
+TEST_F(Preview, EscapeClosesIt) {
+    preview->gameObject()->SetActive(true);
+    EXPECT_TRUE(BackStack::Back());
+    EXPECT_FALSE(preview->gameObject()->activeSelf());
 }
 }  // namespace
