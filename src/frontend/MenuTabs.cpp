@@ -63,6 +63,9 @@ void MenuTabs::PlaceTabs() {
 }
 
 void MenuTabs::Build() {
+    // A copied event keeps its scene bindings but not its code listeners, so the bar's list of
+    // actions must not move while the tabs' listeners go in.
+    if (helper) helper->buttonActions.reserve(helper->buttonActions.size() + tabs.size());
     for (const MenuTab& tab : tabs) {
         if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
         GameObject* original = Resources::LoadTemplate(tab.panel);

@@ -89,6 +89,7 @@ TEST_F(ResultScreens, TrophyCabinet) {
     ASSERT_NE(tabs, nullptr);
     const int cabinetTab = tabs->IndexOf("menus/Trophies");
     ASSERT_GE(cabinetTab, 0);
+    RunFor(0.6f);  // the bar shows its first tab a moment after the menu opens
     tabs->Select(cabinetTab);
     RunFor(1);
     TrophyManager* cabinet = engine->FindObjectOfType<TrophyManager>();
@@ -112,8 +113,8 @@ TEST_F(ResultScreens, CareerAndFreeRideMenus) {
     Frame();
     MenuTabs* tabs = engine->FindObjectOfType<MenuTabs>();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->selected, tabs->IndexOf("menus/Career"));  // the first tab of the bar
-    RunFor(0.5f);
+    RunFor(0.6f);  // the bar shows its first tab a moment after the menu opens
+    ASSERT_EQ(tabs->selected, tabs->IndexOf("menus/Career"));
     Click("Choose");  // SHOW TRACKS
     RunFor(1);
     Shot("career");
