@@ -168,7 +168,7 @@ bool FinishResultManager::ReadLapChart(RaceLapChart& laps) const {
 }
 
 void FinishResultManager::Home() {
-    Time::setTimeScale(1);
+    Time::SetTimeScale(1);
     if (isLoading) return;
     isLoading = true;
     Resources::UnloadUnusedAssets();
@@ -176,7 +176,7 @@ void FinishResultManager::Home() {
 }
 
 void FinishResultManager::Restart() {
-    Time::setTimeScale(1);
+    Time::SetTimeScale(1);
     if (isLoading) return;
     isLoading = true;
     const StaticData* state = StaticData::Instance();
