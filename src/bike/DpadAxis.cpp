@@ -12,6 +12,8 @@ const bool registered = RegisterComponent<DpadAxis>("DpadAxis");
 void DpadAxis::OnEnable() {
     if (!axis_) axis_ = std::make_unique<VirtualAxis>(AxisName);
     VirtualAxes::Register(*axis_);
+    // At rest the ramp heads for rest too, so the first press climbs from there.
+    if (!IsPressed()) time = AxisNeutral < 0 ? std::fabs(time) : -std::fabs(time);
 }
 
 void DpadAxis::OnDisable() {
