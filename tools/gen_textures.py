@@ -474,6 +474,31 @@ def soft_blob(size, color, power=1.5):
     return c
 
 
+def ring(size, inner, outer):
+    """A white ring between radii `inner` and `outer` (fractions of the size), soft at both edges."""
+    c = Canvas(size, size)
+
+    def f(u, v, x, y):
+        d = math.sqrt((u - 0.5) ** 2 + (v - 0.5) ** 2)
+        edge = min(d - inner, outer - d) * size
+        return (1, 1, 1, clamp01(edge + 0.5))
+    c.shade(f)
+    return c
+
+
+def ui_frame(size, radius, thickness):
+    """A white rounded border `thickness` pixels wide, clear inside."""
+    outer = rounded_rect(0.5, 0.5, size - 0.5, size - 0.5, radius)
+    inner = rounded_rect(thickness, thickness, size - thickness, size - thickness, radius - thickness / 2)
+    c = Canvas(size, size)
+
+    def f(u, v, x, y):
+        ring_distance = max(outer(x + 0.5, y + 0.5), -inner(x + 0.5, y + 0.5))
+        return (1, 1, 1, clamp01(0.5 - ring_distance))
+    c.shade(f)
+    return c
+
+
 def checker_banner(w, h):
     c = Canvas(w, h)
 
@@ -1308,6 +1333,11 @@ def main():
     save(ui_panel(64, 30, (1, 1, 1, 1)), "UI/button")
     save(ui_panel(8, 0.01, (1, 1, 1, 1)), "UI/white")
     save(soft_blob(64, (1, 1, 1, 1), 0.05), "UI/circle")
+    # Race HUD: the minimap's frame, the boost gauge's ring and the standings rows.
+    save(ui_frame(64, 12, 5), "UI/frame")
+    save(ring(64, 0.36, 0.48), "UI/ring")
+    save(ui_panel(64, 10, (0.92, 0.93, 0.95, 0.92)), "UI/row")
+    save(ui_panel(64, 10, hexc("ffca28")), "UI/row_player")
     for kind in ["coin", "star", "lock", "play", "pause", "home", "restart", "settings", "left", "right", "up", "down",
                  "boost", "close", "check", "ad", "trophy", "garage"]:
         colour = {"coin": hexc("ffc107"), "star": hexc("ffd54f")}.get(kind, (1, 1, 1, 1))

@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "race/MotocrossRaceManager.h"
@@ -237,7 +238,8 @@ void MotocrossUIRaceManager::DisableArrow() {
 // ---- operations bound to the HUD's controls ----------------------------------------------
 
 void MotocrossUIRaceManager::Ready() {
-    if (auto* m = MotocrossRaceManager::instance.get()) m->Ready();
+    // The opening's end and a skip may both ask; the countdown starts once.
+    if (auto* m = MotocrossRaceManager::instance.get(); m && !m->isReady && !m->isStarted) m->Ready();
 }
 
 void MotocrossUIRaceManager::SetFinishData() {

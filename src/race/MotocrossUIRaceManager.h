@@ -12,6 +12,7 @@
 #include "platform/UIEvent.h"
 
 class Button;
+class RawImage;
 class LeantweenEditor;
 class MotocrossUserInfo;
 class SettingGameplay;
@@ -47,6 +48,7 @@ public:
     Ref<Transform> top3Container;
     Ref<Transform> top3TabContainer;
     Ref<Button> pauseButton;  // what Escape presses while the race runs
+    Ref<RawImage> minimap;    // shows the map camera's picture
     std::vector<Ref<MotocrossUserInfo>> allUsersInfo;  // grid order
     Ref<MotocrossUserInfo> playerInfo;                 // rider id 0
     UIEvent onResume;
@@ -104,7 +106,8 @@ public:
                        field("bestTimeText", &T::bestTimeText), field("resultText", &T::resultText),
                        field("setting", &T::setting), field("top3", &T::top3), field("top3Tab", &T::top3Tab),
                        field("respawnButton", &T::respawnButton), field("top3Container", &T::top3Container),
-                       field("top3TabContainer", &T::top3TabContainer), field("pauseButton", &T::pauseButton)},
+                       field("top3TabContainer", &T::top3TabContainer), field("pauseButton", &T::pauseButton),
+                       field("minimap", &T::minimap)},
             std::tuple{field("onResume", &T::onResume), field("onFinalLap", &T::onFinalLap),
                        field("onReady", &T::onReady), field("onSkipOpening", &T::onSkipOpening),
                        field("onFinish", &T::onFinish)});
