@@ -7,7 +7,8 @@
 Templates: RaceHUD (place, laps, times, standings, minimap, the four control schemes, respawn,
 pause, countdown, final-lap banner, finish panel and the opening fly-over), RacePause (the in-race
 settings panel), SettingsBody (the settings screen the menu's settings tab shows too),
-StandingSlot and StandingRow (the standings list), MapSign (a rider's map marker).
+StandingSlot and StandingRow (the standings list), MapSign (a rider's map marker), and the menu's
+settings tab (resources/menus/Settings).
 The HUD is laid out on the 1920 x 1080 reference canvas.
 """
 import argparse
@@ -384,6 +385,51 @@ def settings_panel():
     return {"objects": [settings_body("SettingsBody", "")]}
 
 
+CONTROLS_HELP = ("<b>KEYBOARD</b>\n"
+                 "Throttle  W / Up      Brake  S / Down\n"
+                 "Steer  A, D / Left, Right      Lean in the air  W, S / Up, Down\n"
+                 "Boost  Shift      Pause  Escape\n\n"
+                 "<b>GAME CONTROLLER</b>\n"
+                 "Throttle  right trigger or A      Brake  left trigger or B\n"
+                 "Steer and lean  left stick or d-pad      Boost  X or right shoulder\n"
+                 "Pause  Start\n\n"
+                 "Under AUTO BOOST the bike steers and rides itself: boost only.\n"
+                 "Under AUTO STEER it steers itself: throttle and brake are yours.")
+
+
+def menu_settings():
+    """The menu's settings tab: a tab strip over the settings screen, the controls and about pages."""
+    root = "Settings"
+    pages = ["Game", "Controls", "About"]
+    captions = ["SETTINGS", "CONTROLS", "ABOUT"]
+    manager = root + ":SettingGameplayManager"
+    tabs = [node("Tab%d" % i, TOP, (-380 + i * 380, -10), (340, 80),
+                 [image("UI/button", DARK), {"type": "Button", "fields": {"onClick": [call(manager, "OnClick", i)]}}],
+                 [label("Label", c, size=30)])
+            for i, c in enumerate(captions)]
+    actions = [[call(root + "/Pages/" + p, "SetActive", p == shown) for p in pages] for shown in pages]
+    page_nodes = [
+        node("Game", children=[{"template": "ui/SettingsBody", "name": "Body"},
+                               button("Apply", BOTTOM, (0, 10), (300, 80), "APPLY",
+                                      [call(manager, "SetQuality")], caption_size=30)]),
+        node("Controls", comps=[image("UI/panel_dark", DARK)],
+             children=[label("Text", CONTROLS_HELP, STRETCH, (0, 0), (-80, -60), size=28, align=4)],
+             active=False),
+        node("About", comps=[image("UI/panel_dark", DARK)],
+             children=[label("Text", "<b>MOTOCROSS</b>\n\nRide, race and win the championships.\n"
+                             "Graphics, sound and controls are set here; every choice is kept at once.",
+                             STRETCH, (0, 0), (-80, -60), size=30, align=4)], active=False),
+    ]
+    fields = {"defaultButton": "UI/button", "selectedButton": "UI/panel",
+              "texts": [root + "/Tabs/Tab%d/Label" % i for i in range(3)],
+              "buttonImages": [root + "/Tabs/Tab%d" % i for i in range(3)],
+              "buttonActions": actions}
+    return {"objects": [node(root, comps=[{"type": "SettingGameplayManager", "fields": fields}], children=[
+        node("Tabs", TOP, (0, 0), (1200, 100), children=tabs),
+        node("Pages", STRETCH, (0, -60), (-120, -140), children=page_nodes),
+    ])]}
+
+
 # ---------------------------------------------------------------------------------------------
 # small templates
 
@@ -416,7 +462,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, doc in [("RaceHUD", race_hud()), ("RacePause", race_pause()), ("SettingsBody", settings_panel()),
                       ("StandingSlot", standing_slot()), ("StandingRow", standing_row()),
-                      ("MapSign", map_sign())]:
+                      ("MapSign", map_sign()), ("../menus/Settings", menu_settings())]:
         with open(os.path.join(out, name + ".json"), "w") as f:
             json.dump(doc, f, separators=(",", ":"))
             f.write("\n")

@@ -21,6 +21,12 @@ void TrackOpening::Start() {
         Finish();
         return;
     }
+    rigPosition_ = chase_->transform()->position();
+    rigRotation_ = chase_->transform()->rotation();
+    if (Transform* pivot = chase_->pivot.get()) {
+        pivotPosition_ = pivot->localPosition();
+        pivotRotation_ = pivot->localRotation();
+    }
     chase_->SetEnabled(false);
     Fly(0);
 }
@@ -59,7 +65,14 @@ void TrackOpening::Fly(float t) {
 void TrackOpening::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (chase_) chase_->SetEnabled(true);
+    if (chase_ && !chase_->enabled()) {
+        chase_->transform()->SetPositionAndRotation(rigPosition_, rigRotation_);
+        if (Transform* pivot = chase_->pivot.get()) {
+            pivot->SetLocalPosition(pivotPosition_);
+            pivot->SetLocalRotation(pivotRotation_);
+        }
+        chase_->SetEnabled(true);
+    }
     onEnd.Invoke();
     gameObject()->SetActive(false);
 }

@@ -37,6 +37,9 @@ public:
 private:
     void Fly(float t);
     Ref<CameraController> chase_;
+    // The chase rig's pose on the grid, given back at the end.
+    Vector3 rigPosition_{0}, pivotPosition_{0};
+    Quaternion rigRotation_{1, 0, 0, 0}, pivotRotation_{1, 0, 0, 0};
     float elapsed_ = 0;
     bool finished_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "bike/ControllerManager.h"
 #include "bike/MotocrossController.h"
+#include "frontend/LoadingManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -254,9 +255,10 @@ bool MotocrossUIRaceManager::LoadOnce(const std::string& scene, bool ad, bool fr
     Time::setTimeScale(1);
     if (isLoading) return false;
     isLoading = true;
-    (void)ad;
-    (void)free;
-    SceneManager::LoadScene(scene);
+    if (LoadingManager* loader = LoadingManager::Instance())
+        loader->LoadScene(scene, false, ad, free);
+    else
+        SceneManager::LoadScene(scene);
     return true;
 }
 

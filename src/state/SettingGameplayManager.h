@@ -32,6 +32,8 @@ public:
     void SetQuality();
 
     void OnEnable() override;
+    /// Leaving the panel (another menu tab) applies it too, so the sound never stays off.
+    void OnDisable() override { SetQuality(); }
 
     static constexpr auto fields() {
         using T = SettingGameplayManager;
