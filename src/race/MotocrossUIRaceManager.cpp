@@ -99,6 +99,12 @@ void MotocrossUIRaceManager::Awake() {
 void MotocrossUIRaceManager::Start() {
     if (TrackProperties* track = TrackProperties::instance.get())
         if (Camera* camera = track->MainCamera()) mainCam = camera->transform();
+    FetchArrow();
+}
+
+void MotocrossUIRaceManager::FetchArrow() {
+    // The race manager finds the arrow when it first runs, which may be after this HUD did.
+    if (arrowTrackParent) return;
     if (MotocrossRaceManager* race = MotocrossRaceManager::instance.get()) {
         arrowTrackParent = race->arrowTrackParent;
         arrowTrack = race->arrowTrack;
@@ -181,6 +187,7 @@ void MotocrossUIRaceManager::UpdateTexts() {
 }
 
 void MotocrossUIRaceManager::UpdateArrow() {
+    FetchArrow();
     if (!arrowTrackParent || !arrowTrackParent->gameObject()->activeSelf()) return;
     arrowTrackParent->SetPosition(playerInfo->transform()->position() + Vec3::up * kArrowHeight);
     if (textArrowParent && mainCam) textArrowParent->LookAt(mainCam.get());
@@ -220,6 +227,7 @@ void MotocrossUIRaceManager::HandlePauseKeys() {
 // ---- the arrow back to the route --------------------------------------------------------------
 
 void MotocrossUIRaceManager::ShowArrowTrack(const Vector3& pos, float time) {
+    FetchArrow();
     if (!arrowTrackParent) return;
     GameObject* arrow = arrowTrackParent->gameObject();
     if (!arrow->activeSelf()) arrow->SetActive(true);

@@ -133,6 +133,7 @@ public:
 
 private:
     void FindPlayer();
+    void FetchArrow();
     void SpawnStandings();
     void UpdateTexts();
     void UpdateArrow();
