@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "bike/MotocrossController.h"
@@ -148,3 +149,32 @@ TEST_F(HeadlessRaceTest, ARaceThatCannotFinishInTheTimeLimitFailsWithTheStanding
     EXPECT_FALSE(PlayerPrefs::HasKey("riderids"));
 }
 }  // namespace
+
+TEST_F(HeadlessRaceTest, ARaceLeavesEverySettingOfThePlayerAsItWas) {
+    // The player's own settings, including a scheme that would make a windowed race different.
+    PlayerPrefs::SetInt("controller", 2);
+    PlayerPrefs::SetInt("lap", 5);
+    PlayerPrefs::SetInt("opponents", 3);
+    PlayerPrefs::SetInt("quality", 1);
+    PlayerPrefs::SetInt("screen_type", 1);
+    PlayerPrefs::SetFloat("VolumeUI", 0.25f);
+    PlayerPrefs::SetFloat("VolumeEffect", 0.5f);
+    PlayerPrefs::Save();
+    auto storedSettings = [] {
+        PlayerPrefs::Save();
+        Json all = Json::parse(Files::ReadAllText(PlayerPrefs::FilePath()));
+        all.erase(RiderPositions::kPrefKey);  // every race stores its finishing order
+        return all;
+    };
+    const Json before = storedSettings();
+    for (Autopilot pilot : {Autopilot::Ai, Autopilot::Keys}) {
+        HeadlessRaceOptions o = Race("TrackValley", 5, 1);
+        o.riders = 4;
+        o.autopilot = pilot;
+        const HeadlessRaceResult r = RunHeadlessRace(o);
+        ASSERT_TRUE(r.finished) << r.error;
+        EXPECT_EQ(r.positions.riders.size(), 4u);  // the race's own riders, not the stored 3
+        EXPECT_EQ(storedSettings(), before);
+        EXPECT_TRUE(PlayerPrefs::HasKey(RiderPositions::kPrefKey));
+    }
+}
