@@ -258,6 +258,12 @@ def opening():
              [label("Label", "SKIP", size=28)])])
 
 
+def popups(root):
+    """The confirmations (the pause panel's reset) open in here, above everything else."""
+    return node("Popups", comps=[{"type": "PopupManager", "fields": {
+        "popupTemplate": "template:ui/Popup", "container": root + "/Popups"}}])
+
+
 def race_hud():
     hud_fields = {
         "playerCurrentPositionText": "RaceHUD/Top/Position/Value",
@@ -298,6 +304,7 @@ def race_hud():
         final_lap(),
         finish_panel(),
         opening(),
+        popups("RaceHUD"),
     ])
     del root["components"][0]  # the canvas root fills the screen by itself
     root["components"].insert(0, {"type": "RectTransform"})
@@ -410,8 +417,11 @@ def menu_settings():
     actions = [[call(root + "/Pages/" + p, "SetActive", p == shown) for p in pages] for shown in pages]
     page_nodes = [
         node("Game", children=[{"template": "ui/SettingsBody", "name": "Body"},
-                               button("Apply", BOTTOM, (0, 10), (300, 80), "APPLY",
-                                      [call(manager, "SetQuality")], caption_size=30)]),
+                               button("Apply", BOTTOM, (-170, 10), (300, 80), "APPLY",
+                                      [call(manager, "SetQuality")], caption_size=30),
+                               button("Reset", BOTTOM, (170, 10), (300, 80), "RESET",
+                                      [call(root + "/Pages/Game/Body:SettingGameplay", "ResetSetting")],
+                                      caption_size=30)]),
         node("Controls", comps=[image("UI/panel_dark", DARK)],
              children=[label("Text", CONTROLS_HELP, STRETCH, (0, 0), (-80, -60), size=28, align=4)],
              active=False),
@@ -427,6 +437,7 @@ def menu_settings():
     return {"objects": [node(root, comps=[{"type": "SettingGameplayManager", "fields": fields}], children=[
         node("Tabs", TOP, (0, 0), (1200, 100), children=tabs),
         node("Pages", STRETCH, (0, -60), (-120, -140), children=page_nodes),
+        popups(root),
     ])]}
 
 

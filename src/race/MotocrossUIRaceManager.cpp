@@ -28,6 +28,7 @@
 #include "state/StaticData.h"
 #include "state/TrackProperties.h"
 #include "ui/LeantweenEditor.h"
+#include "ui/PopupManager.h"
 
 namespace {
 const bool registered = RegisterComponent<MotocrossUIRaceManager>("MotocrossUIRaceManager");
@@ -113,7 +114,12 @@ void MotocrossUIRaceManager::FetchArrow() {
     }
 }
 
+void MotocrossUIRaceManager::OnEnable() {
+    back_.Push(this, BackPriority::Scene, [this] { return TogglePause(); });
+}
+
 void MotocrossUIRaceManager::OnDisable() {
+    back_.Remove();
     // Menus run at 60 frames per second whatever the race's setting.
     Time::setTargetFrameRate(kMenuFrameRate);
 }
@@ -167,7 +173,7 @@ void MotocrossUIRaceManager::FindPlayer() {
 // ---- every frame ----------------------------------------------------------------------------
 
 void MotocrossUIRaceManager::Update() {
-    HandlePauseKeys();
+    HandlePauseButton();
     if (!playerInfo) return;
     UpdateTexts();
     UpdateArrow();
@@ -205,23 +211,27 @@ void MotocrossUIRaceManager::UpdateStandings(float dt) {
             if (tab && tab->Id() == race->riderIds[p]) tab->SetIndexSibling(int(p));
 }
 
-void MotocrossUIRaceManager::HandlePauseKeys() {
-    const bool pauseAxisDown = Input::GetButton(kPauseAxis);
-    const bool pressed = Input::GetKeyDown(Key::Escape) || (pauseAxisDown && !pauseAxisWasDown_);
-    pauseAxisWasDown_ = pauseAxisDown;
-    if (!pressed || isLoading) return;
+void MotocrossUIRaceManager::HandlePauseButton() {
+    const bool down = Input::GetButton(kPauseAxis);
+    if (down && !pauseAxisWasDown_) TogglePause();
+    pauseAxisWasDown_ = down;
+}
+
+bool MotocrossUIRaceManager::TogglePause() {
+    if (isLoading) return false;
     if (SettingGameplay* panel = settingGameplay.get()) {
         panel->Resume();
-        return;
+        return true;
     }
-    if (playerInfo && playerInfo->isFinished) return;
-    if (pauseButton)
+    if (playerInfo && playerInfo->isFinished) return false;
+    if (pauseButton && pauseButton->isActiveAndEnabled()) {
         pauseButton->Press();
-    else {
+    } else {
         Pause();
         SetTimeScale(0);
         Setting();
     }
+    return true;
 }
 
 // ---- the arrow back to the route --------------------------------------------------------------
@@ -306,6 +316,9 @@ void MotocrossUIRaceManager::SetQuality() {
 void MotocrossUIRaceManager::Setting() {
     if (!setting || settingGameplay) return;
     GameObject* panel = Instantiate(setting.get(), transform());
+    // Under the HUD's popups, so that the panel's confirmations open over it.
+    if (PopupManager* popups = PopupManager::instance.get(); popups && popups->transform()->parent() == transform())
+        panel->transform()->SetSiblingIndex(popups->transform()->GetSiblingIndex());
     settingGameplay = panel->GetComponentInChildren<SettingGameplay>(true);
     if (!settingGameplay) {
         Log("the race's settings panel has no SettingGameplay");

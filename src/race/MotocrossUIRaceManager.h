@@ -10,6 +10,7 @@
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UIEvent.h"
+#include "platform/ui/BackStack.h"
 
 class Button;
 class RawImage;
@@ -94,6 +95,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -138,9 +140,12 @@ private:
     void UpdateTexts();
     void UpdateArrow();
     void UpdateStandings(float dt);
-    void HandlePauseKeys();
+    /// Back (Escape, a controller's start button): opens the pause panel, or resumes when open.
+    bool TogglePause();
+    void HandlePauseButton();
     std::string BestText() const;
     std::string CurrentLapText() const;
     bool LoadOnce(const std::string& scene, bool ad, bool free);
     bool pauseAxisWasDown_ = false;
+    BackHandler back_;
 };

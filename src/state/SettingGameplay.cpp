@@ -13,6 +13,7 @@
 #include "state/AudioVolumeSetup.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
+#include "ui/PopupManager.h"
 
 namespace {
 const bool registered = RegisterComponent<SettingGameplay>("SettingGameplay");
@@ -150,7 +151,18 @@ void SettingGameplay::Start() {
 
 // ---- reset and the pause actions ----------------------------------------------------------
 
-void SettingGameplay::ResetSetting() { ToDefault(); }
+void SettingGameplay::ResetSetting() {
+    PopupManager* popups = PopupManager::instance.get();
+    if (!popups) {
+        Log("settings: no popup manager to confirm the reset; nothing was reset");
+        return;
+    }
+    Ref<SettingGameplay> self = this;
+    popups->Set("Are you sure want to reset the setting?", {[self] {
+                    if (self) self->ToDefault();
+                }},
+                "Sure");
+}
 
 void SettingGameplay::ToDefault() {
     SetQuality(kDefaultQuality);

@@ -16,6 +16,8 @@
 #include "state/SettingGameplay.h"
 #include "state/SettingGameplayManager.h"
 #include "state/StaticData.h"
+#include "ui/Popup.h"
+#include "ui/PopupManager.h"
 
 namespace {
 class SettingsScreen : public WorldTest {
@@ -110,7 +112,15 @@ TEST_F(SettingsScreen, ResetKeepsTheScreenTypeAndThreeOfTheVolumes) {
     StaticData::SetFps(0);
     SettingGameplay* screen = Open();
     EXPECT_FLOAT_EQ(screen->uiVolume->value(), 0.5f);  // sliders show the stored volumes
-    screen->ToDefault();
+    GameObject* popups = GameObject::Create("Popups");
+    popups->AddComponent<RectTransform>();
+    popups->transform()->SetParent(screen->transform()->parent(), false);
+    popups->AddComponent<PopupManager>()->popupTemplate = Resources::LoadTemplate("ui/Popup");
+    screen->ResetSetting();  // asks first
+    Popup* ask = PopupManager::instance->Topmost();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(StaticData::Quality(), 1);
+    ask->sureButton->Press();
     EXPECT_EQ(StaticData::Quality(), 3);
     EXPECT_EQ(StaticData::Controller(), 0);
     EXPECT_EQ(StaticData::Fps(), 2);
