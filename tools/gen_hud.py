@@ -459,11 +459,11 @@ def standing_row():
 def map_sign():
     return {"objects": [{"name": "MapSign", "layer": "Map", "components": [{"type": "MotocrossSign"}],
                          "children": [{"name": "Marker", "layer": "Map", "components": [
-                             {"type": "MeshFilter", "fields": {"meshName": "Cylinder"}},
+                             {"type": "MeshFilter", "fields": {"meshName": "Plane"}},
                              {"type": "MeshRenderer", "fields": {"materials": ["MapSign"],
                                                                  "castShadows": False,
                                                                  "receiveShadows": False}}],
-                             "scale": [1, 0.02, 1]}]}]}
+                             "rotation": [0, 45, 0]}]}]}
 
 
 def main():

@@ -1280,6 +1280,11 @@ def main():
         for name in [rel] + aliases.get(rel, []):
             canvas.save(os.path.join(out, name + ".png"))
 
+    def save_border(rel, pixels):
+        """Nine-slice borders of a sprite (its settings file next to the picture)."""
+        with open(os.path.join(out, rel + ".sprite.json"), "w") as f:
+            f.write(json.dumps({"border": [pixels] * 4}) + "\n")
+
     # Ground and props: the names the track materials use (materials/*.json).
     for rel, fn, seed, size in [("road", dirt_road, 11, 256), ("dirt", dirt, 17, 256), ("grass", grass, 12, 256),
                                 ("sand", sand, 13, 256), ("rock", rock, 14, 256), ("mud", mud, 15, 128),
@@ -1335,9 +1340,12 @@ def main():
     save(soft_blob(64, (1, 1, 1, 1), 0.05), "UI/circle")
     # Race HUD: the minimap's frame, the boost gauge's ring and the standings rows.
     save(ui_frame(64, 12, 5), "UI/frame")
+    save_border("UI/frame", 14)
     save(ring(64, 0.36, 0.48), "UI/ring")
     save(ui_panel(64, 10, (0.92, 0.93, 0.95, 0.92)), "UI/row")
     save(ui_panel(64, 10, hexc("ffca28")), "UI/row_player")
+    for name in ("UI/row", "UI/row_player"):
+        save_border(name, 12)
     for kind in ["coin", "star", "lock", "play", "pause", "home", "restart", "settings", "left", "right", "up", "down",
                  "boost", "close", "check", "ad", "trophy", "garage"]:
         colour = {"coin": hexc("ffc107"), "star": hexc("ffd54f")}.get(kind, (1, 1, 1, 1))
