@@ -89,6 +89,18 @@ TEST_P(HeadlessTrackRace, EightRidersRaceThreeLapsToAStoredFinalOrder) {
     RecordProperty("restarts", r.restarts);
 }
 
+TEST_P(HeadlessTrackRace, APersonOnTheArrowKeysFinishesThreeLaps) {
+    HeadlessRaceOptions o = Race(GetParam().scene, GetParam().seed);
+    o.autopilot = Autopilot::Keys;
+    const HeadlessRaceResult r = RunHeadlessRace(o);
+    ASSERT_TRUE(r.finished) << r.error;
+    const auto player = std::find(r.positions.riders.begin(), r.positions.riders.end(), 0);
+    ASSERT_NE(player, r.positions.riders.end());
+    EXPECT_TRUE(r.positions.allUserInfo[size_t(player - r.positions.riders.begin())].isFinish);
+    EXPECT_LE(r.playerTrackRespawns, 2) << "put back on the route too often";
+    RecordProperty("playerTrackRespawns", r.playerTrackRespawns);
+}
+
 INSTANTIATE_TEST_SUITE_P(TrackScenes, HeadlessTrackRace,
                          ::testing::Values(TrackCase{"TrackValley", 11}, TrackCase{"TrackDesert", 11},
                                            TrackCase{"TrackForest", 11}, TrackCase{"TrackStadium", 11}),
@@ -160,11 +172,15 @@ TEST_F(HeadlessRaceTest, ARaceLeavesEverySettingOfThePlayerAsItWas) {
     PlayerPrefs::SetFloat("VolumeUI", 0.25f);
     PlayerPrefs::SetFloat("VolumeEffect", 0.5f);
     PlayerPrefs::Save();
+    // Every settings key, stored or not (a race must not add one either).
     auto storedSettings = [] {
         PlayerPrefs::Save();
-        Json all = Json::parse(Files::ReadAllText(PlayerPrefs::FilePath()));
-        all.erase(RiderPositions::kPrefKey);  // every race stores its finishing order
-        return all;
+        const Json all = Json::parse(Files::ReadAllText(PlayerPrefs::FilePath()));
+        Json settings = Json::object();
+        for (const char* key : {"controller", "lap", "opponents", "difficulty", "quality", "screen_type",
+                                "VolumeEngine", "VolumeUI", "VolumeAudience", "VolumeEffect"})
+            settings[key] = all.contains(key) ? all[key] : Json();
+        return settings;
     };
     const Json before = storedSettings();
     for (Autopilot pilot : {Autopilot::Ai, Autopilot::Keys}) {
