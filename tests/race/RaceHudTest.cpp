@@ -155,6 +155,8 @@ TEST_F(RaceHud, HomeAndRestartChangeTheSceneOnce) {
 }
 
 TEST_F(RaceHud, EscapeOpensThePausePanelOnceAndClosesItAsTheResumeControlDoes) {
+    StaticData::Instance();
+    StaticData::SetFps(0);  // races at 30 per second
     Race("TrackValley");
     Steps(30);
     Input::SetKey(Key::Escape, true);  // held for a while: it opens once
@@ -175,6 +177,7 @@ TEST_F(RaceHud, EscapeOpensThePausePanelOnceAndClosesItAsTheResumeControlDoes) {
     EXPECT_FALSE(hud->IsPaused());
     EXPECT_EQ(resumed, 1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::targetFrameRate(), 30);  // the stored rate again
     EXPECT_TRUE(race->riderContainer->gameObject()->activeSelf());
     GameObject* scheme2 = GameObject::Find("Scheme2");
     ASSERT_NE(scheme2, nullptr);
