@@ -17,6 +17,8 @@
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "race/SkipOpening.h"
+#include "cameras/CameraController.h"
+#include "cameras/TrackOpening.h"
 #include "race/Top3Tab.h"
 #include "state/DataResources.h"
 #include "state/QualityData.h"
@@ -33,7 +35,7 @@ protected:
         Resources::Clear();
     }
     /// Loads a track scene as a career race with `riders` riders and skips the opening.
-    void Race(const std::string& scene, int riders = 5, int laps = 2) {
+    void Race(const std::string& scene, int riders = 5, int laps = 2, bool skipOpening = true) {
         PlayerPrefs::SetInt("opponents", riders);
         PlayerPrefs::SetInt("lap", laps - 1);
         StaticData::Instance()->isFreeRide = false;
@@ -44,6 +46,7 @@ protected:
         ASSERT_NE(race, nullptr);
         ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(hud->playerInfo);
+        if (!skipOpening) return;
         if (auto* skip = FindObjectOfType<SkipOpening>()) skip->Skip();
     }
     /// Frames as the window runs them: the key edges last one frame.
@@ -64,6 +67,25 @@ protected:
     MotocrossUIRaceManager* hud = nullptr;
 };
 }  // namespace
+
+TEST_F(RaceHud, TheOpeningFliesOverTheTrackUntilAKeySkipsItAndThenTheCountdownStarts) {
+    Race("TrackValley", 5, 2, false);
+    auto* opening = FindObjectOfType<TrackOpening>();
+    ASSERT_NE(opening, nullptr);
+    const Vector3 grid = hud->playerInfo->transform()->position();
+    Steps(60);
+    EXPECT_FALSE(race->isReady);  // no countdown during the fly-over
+    EXPECT_GT(Vec3::Distance(CameraController::instance->transform()->position(), grid), 10);
+    int skipped = 0;
+    hud->onSkipOpening.AddListener([&] { ++skipped; });
+    Press(Key::Space);
+    Press(Key::Return);  // a second key skips nothing more
+    EXPECT_EQ(skipped, 1);
+    EXPECT_TRUE(opening->finished());
+    EXPECT_TRUE(race->isReady);
+    EXPECT_LT(Vec3::Distance(CameraController::instance->transform()->position(), grid), 3);  // behind the player
+    EXPECT_TRUE(CameraController::instance->enabled());
+}
 
 TEST_F(RaceHud, LapTextsCountDownToTheFinalLap) {
     Race("TrackValley");
