@@ -198,9 +198,9 @@ def pause_button():
 
 def countdown():
     base = "RaceHUD/Countdown/"
-    steps = [("Ready", "GET READY", 3, "sounds/beep", 70), ("Three", "3", 1, "sounds/beep", 200),
-             ("Two", "2", 1, "sounds/beep", 200), ("One", "1", 1, "sounds/beep", 200),
-             ("Go", "GO!", 1, "sounds/horn_start", 200)]
+    steps = [("Ready", "GET READY", 3, "sounds/beep.wav", 70), ("Three", "3", 1, "sounds/beep.wav", 200),
+             ("Two", "2", 1, "sounds/beep.wav", 200), ("One", "1", 1, "sounds/beep.wav", 200),
+             ("Go", "GO!", 1, "sounds/horn_start.wav", 200)]
     children = []
     for i, (name, caption, seconds, clip, size) in enumerate(steps):
         path = base + name
@@ -221,7 +221,7 @@ def countdown():
 def final_lap():
     path = "RaceHUD/FinalLap"
     comps = [image("UI/panel_dark", DARK), {"type": "CanvasGroup", "fields": {"blocksRaycasts": False}}]
-    comps += sound("sounds/beep_go")
+    comps += sound("sounds/beep_go.wav")
     comps += [pop(path, 0.4, 0.4),
               {"type": "EnableTrigger", "fields": {
                   "onEnable": [call(path + ":AudioSource", "Play"), call(path + ":EnableTrigger", "SetEvent", 3.0)],
@@ -234,7 +234,7 @@ def finish_panel():
     path = "RaceHUD/Finish"
     hud = "RaceHUD:MotocrossUIRaceManager"
     comps = [image("UI/panel_dark", DARK), {"type": "CanvasGroup", "fields": {}}]
-    comps += sound("sounds/horn_finish")
+    comps += sound("sounds/horn_finish.wav")
     comps += [pop(path, 0.45, 0.3),
               {"type": "EnableTrigger", "fields": {
                   "onEnable": [call(path + ":AudioSource", "Play"), call(path + ":EnableTrigger", "SetEvent", 4.0)],
@@ -256,6 +256,13 @@ def opening():
              [image("UI/button", DARK), {"type": "Button", "fields": {
                  "onClick": [call(path + ":SkipOpening", "Skip")]}}],
              [label("Label", "SKIP", size=28)])])
+
+
+def crowd():
+    """The crowd along the track, heard all race long at the audience volume."""
+    return node("Crowd", comps=[{"type": "AudioSource", "fields": {
+        "clip": "sounds/crowd.wav", "loop": True, "playOnAwake": True, "volume": 1, "spatialBlend": 0}},
+        {"type": "AudioVolumeSetup", "fields": {"key": "VolumeAudience"}}])
 
 
 def popups(root):
@@ -304,6 +311,7 @@ def race_hud():
         final_lap(),
         finish_panel(),
         opening(),
+        crowd(),
         popups("RaceHUD"),
     ])
     del root["components"][0]  # the canvas root fills the screen by itself
