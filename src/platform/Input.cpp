@@ -21,6 +21,13 @@ State& S() {
     return s;
 }
 bool ValidKey(Key k) { return int(k) > 0 && int(k) < int(Key::Count); }
+
+float KeyPair(Key positive, Key positive2, Key negative, Key negative2) {
+    float v = 0;
+    if (Input::GetKey(positive) || Input::GetKey(positive2)) v += 1;
+    if (Input::GetKey(negative) || Input::GetKey(negative2)) v -= 1;
+    return v;
+}
 }  // namespace
 
 bool Input::GetKey(Key k) { return ValidKey(k) && S().keys[int(k)]; }
@@ -71,6 +78,16 @@ void Input::SetMouseButton(int b, bool down) {
 void Input::AddMouseScroll(const Vector2& notches) { S().scroll += notches; }
 void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void Input::SetTouchSupported(bool on) { S().touchSupported = on; }
+
+void Input::FeedKeyboardAxes() {
+    SetAxisSource("Horizontal", "keyboard", KeyPair(Key::Right, Key::D, Key::Left, Key::A));
+    SetAxisSource("Vertical", "keyboard", KeyPair(Key::Up, Key::W, Key::Down, Key::S));
+    SetAxisSource("Torque", "keyboard", (GetKey(Key::Up) || GetKey(Key::W)) ? 1.0f : 0.0f);
+    SetAxisSource("Brake", "keyboard", (GetKey(Key::Down) || GetKey(Key::S)) ? 1.0f : 0.0f);
+    // The boost key presses the on-screen boost control, which spends the fuel.
+    const bool boost = GetKey(Key::LeftShift) || GetKey(Key::RightShift);
+    SetAxisSource("BoostButton", "keyboard", boost ? 1.0f : 0.0f);
+}
 
 void Input::EndFrame() {
     State& s = S();

@@ -1,7 +1,7 @@
 #pragma once
 // Input state of the current frame: keys, mouse, touches and the named virtual axes
-// ("Horizontal", "Vertical", "Torque", "Brake", "Boost") that on-screen controls, the keyboard and
-// game controllers feed. The window backend (or a test) writes it; game code reads it.
+// ("Horizontal", "Vertical", "Torque", "Brake", "BoostButton", "Pause") that on-screen controls,
+// the keyboard and game controllers feed. The window backend (or a test) writes it; game code reads it.
 #include <string>
 #include <vector>
 
@@ -71,6 +71,9 @@ struct Input {
     static void AddMouseScroll(const Vector2& notches);
     static void SetTouches(std::vector<Touch> touches);
     static void SetTouchSupported(bool on);
+    /// The keyboard's share of the virtual axes from the keys held now (the window backend calls
+    /// it every frame; a headless driver that presses keys calls it too).
+    static void FeedKeyboardAxes();
     /// Ends the frame: "down" and "up" edges clear.
     static void EndFrame();
     static void Reset();

@@ -87,6 +87,7 @@ void DriveByKeys(MotocrossRaceManager* m, KeyboardDriver& driver) {
     KeyboardPresses presses;
     if (bike && tracker && route) presses = driver.Decide(*bike, *tracker, *route);
     KeyboardDriver::Press(presses);
+    Input::FeedKeyboardAxes();
 }
 
 void SelectTrack(const std::string& scene) {

@@ -15,6 +15,7 @@ class AudioVolumeSetup : public Component {
 public:
     std::string key = "VolumeUI";
     Ref<AudioSource> source;
+    float appliedVolume = 1;  // the volume last applied for `key`
 
     /// Ignored unless `k` is this setup's key.
     void SetVolume(float volume, const std::string& k);

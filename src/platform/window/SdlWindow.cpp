@@ -86,24 +86,6 @@ Key KeyOf(SDL_Scancode sc) {
     }
 }
 
-float KeyPair(Key positive, Key positive2, Key negative, Key negative2) {
-    float v = 0;
-    if (Input::GetKey(positive) || Input::GetKey(positive2)) v += 1;
-    if (Input::GetKey(negative) || Input::GetKey(negative2)) v -= 1;
-    return v;
-}
-
-void FeedKeyboardAxes() {
-    Input::SetAxisSource("Horizontal", "keyboard", KeyPair(Key::Right, Key::D, Key::Left, Key::A));
-    Input::SetAxisSource("Vertical", "keyboard", KeyPair(Key::Up, Key::W, Key::Down, Key::S));
-    Input::SetAxisSource("Torque", "keyboard",
-                         (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) ? 1.0f : 0.0f);
-    Input::SetAxisSource("Brake", "keyboard",
-                         (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) ? 1.0f : 0.0f);
-    bool boost = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-    Input::SetAxisSource("Boost", "keyboard", boost ? 1.0f : 0.0f);
-}
-
 float StickValue(Sint16 raw) {
     // A small dead zone keeps a resting stick from steering.
     float v = std::max(-1.0f, float(raw) / 32767.0f);
@@ -111,7 +93,7 @@ float StickValue(Sint16 raw) {
 }
 
 void FeedControllerAxes() {
-    float h = 0, v = 0, torque = 0, brake = 0, boost = 0;
+    float h = 0, v = 0, torque = 0, brake = 0, boost = 0, pause = 0;
     auto biggest = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
     for (auto& [id, pad] : W().controllers) {
         h = biggest(h, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
@@ -127,12 +109,15 @@ void FeedControllerAxes() {
         if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
             SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
             boost = 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START)) pause = 1;
     }
     Input::SetAxisSource("Horizontal", "controller", h);
     Input::SetAxisSource("Vertical", "controller", v);
     Input::SetAxisSource("Torque", "controller", torque);
     Input::SetAxisSource("Brake", "controller", brake);
-    Input::SetAxisSource("Boost", "controller", boost);
+    // The boost button presses the on-screen boost control, which spends the fuel.
+    Input::SetAxisSource("BoostButton", "controller", boost);
+    Input::SetAxisSource("Pause", "controller", pause);
 }
 
 // Screen positions follow the game's convention: pixels from the bottom-left corner.
@@ -338,7 +323,7 @@ void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     PublishTouches();
-    FeedKeyboardAxes();
+    Input::FeedKeyboardAxes();
     FeedControllerAxes();
 }
 
