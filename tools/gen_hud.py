@@ -445,7 +445,6 @@ def menu_settings():
     return {"objects": [node(root, comps=[{"type": "SettingGameplayManager", "fields": fields}], children=[
         node("Tabs", TOP, (0, 0), (1200, 100), children=tabs),
         node("Pages", STRETCH, (0, -60), (-120, -140), children=page_nodes),
-        popups(root),
     ])]}
 
 
@@ -481,7 +480,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, doc in [("RaceHUD", race_hud()), ("RacePause", race_pause()), ("SettingsBody", settings_panel()),
                       ("StandingSlot", standing_slot()), ("StandingRow", standing_row()),
-                      ("MapSign", map_sign()), ("../menus/Settings", menu_settings())]:
+                      ("MapSign", map_sign())]:
         with open(os.path.join(out, name + ".json"), "w") as f:
             json.dump(doc, f, separators=(",", ":"))
             f.write("\n")
