@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "state/GameLayers.h"
 
 namespace {
 constexpr float kCell = 2;

@@ -14,7 +14,6 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Reflection.h"
 #include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/render/Texture.h"
 #include "race/track/TrackDescription.h"
 #include "state/ModelContainer.h"
@@ -36,7 +35,9 @@ Sandbox& S() {
     return s;
 }
 
-std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 void WriteData(const std::string& name, const uint8_t* data, size_t size) {
     Files::WriteAllText(Files::DataPath(name), Text(data, size));
@@ -59,14 +60,15 @@ void Profile(const uint8_t* data, size_t size) {
     ModelContainer again;
     Require(FromJsonText(saved, again), "a saved profile parses");
     Require(ToJsonText(again) == saved, "a saved profile reads back the same");
-    Require(state->itemContainer.money >= 0 && state->itemContainer.star >= 0, "money and stars are not negative");
+    Require(state->itemContainer.money >= 0 && state->itemContainer.star >= 0,
+            "money and stars are not negative");
 }
 
 void Preferences(const uint8_t* data, size_t size) {
     WriteData("prefs.json", data, size);
     PlayerPrefs::Reload();
-    for (const char* key : {"controller", "quality", "screen_type", "lap", "opponents", "difficulty", "VolumeEngine",
-                            "VolumeEffect", "riderids", "tips"}) {
+    for (const char* key : {"controller", "quality", "screen_type", "lap", "opponents", "difficulty",
+                            "VolumeEngine", "VolumeEffect", "riderids", "tips"}) {
         (void)PlayerPrefs::GetInt(key, 1);
         (void)PlayerPrefs::GetFloat(key, 1);
         (void)PlayerPrefs::GetString(key, "");
@@ -108,7 +110,7 @@ void FinishOrder(const uint8_t* data, size_t size) {
 
 // Scene, template and catalogue files: built into the world, woken for a frame, then destroyed.
 void SceneFile(const uint8_t* data, size_t size) {
-    auto roots = SceneLoader::Build(S().world, Text(data, size), "fuzz.json");
+    auto roots = Resources::BuildObjects(S().world, Text(data, size), "fuzz.json");
     for (GameObject* root : roots) root->SetActive(true);
     S().world->Frame(1.0f / 60.0f);
     for (GameObject* root : roots) S().world->DestroyImmediate(root);
@@ -129,13 +131,14 @@ void Image(const uint8_t* data, size_t size) {
     Texture texture;
     texture.path = "fuzz.png";
     if (texture.LoadPixels())
-        Require(texture.pixels.size() == size_t(texture.width) * size_t(texture.height) * 4, "pixels match the size");
+        Require(texture.pixels.size() == size_t(texture.width) * size_t(texture.height) * 4,
+                "pixels match the size");
 }
 
 constexpr FuzzTarget kTargets[] = {
-    {"profile", Profile},       {"prefs", Preferences},      {"suit", Suit},       {"standings", Standings},
-    {"riderids", FinishOrder},  {"scene", SceneFile},        {"catalogue", SceneFile}, {"track", Track},
-    {"image", Image},
+    {"profile", Profile},     {"prefs", Preferences},    {"suit", Suit},
+    {"standings", Standings}, {"riderids", FinishOrder}, {"scene", SceneFile},
+    {"catalogue", SceneFile}, {"track", Track},          {"image", Image},
 };
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "cameras/CameraController.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -23,6 +22,7 @@
 #include "routing/MotocrossAIController.h"
 #include "routing/MotocrossWaypoint.h"
 #include "routing/MotocrossWaypointTracker.h"
+#include "state/GameLayers.h"
 #include "state/StaticData.h"
 
 namespace {

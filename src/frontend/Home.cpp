@@ -28,7 +28,7 @@ void LoadMenu() {
 
 void Home::Start() {
     if (loadButton) loadButton->interactable = ProfileFound();
-    Time::setTargetFrameRate(60);
+    Time::SetTargetFrameRate(60);
     PlayerPrefs::DeleteKey("remindme");
     if (panelName) panelName->SetActive(false);
 }

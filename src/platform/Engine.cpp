@@ -221,7 +221,6 @@ int Engine::Frame(float realDelta) {
 
     RunRoutines(WaitKind::EndOfFrame);
     RunDestroys(false);
-    for (size_t i = 0; i < endOfFrameHooks.size(); ++i) endOfFrameHooks[i]();
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
     CompactPassLists();
     CleanRoutines();

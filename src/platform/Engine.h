@@ -21,6 +21,7 @@
 
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
+#include "platform/EnabledComponents.h"
 #include "platform/GameObject.h"
 
 /// Engine service stepped by the frame loop (physics, tweens, rendering, audio).
@@ -123,8 +124,16 @@ public:
     /// Runs Awake/OnEnable for a freshly built hierarchy that is active.
     void Activate(GameObject* root);
 
-    /// Called at the end of each frame (scene manager hooks in here).
-    std::vector<std::function<void()>> endOfFrameHooks;
+    /// This world's lists of enabled components by kind.
+    EnabledComponents& enabledComponents() { return enabled_; }
+
+    /// True from the start of the world's shut-down: managers must not create objects any more.
+    bool shuttingDown() const { return shuttingDown_; }
+
+    /// A dormant object: built by loaders, activated with Activate(). `world` null makes a template.
+    static GameObject* NewObject(Engine* world, const std::string& name);
+    /// A copy that is not activated yet (loaders finish it and call Activate); `world` null makes a template.
+    static GameObject* CloneDormant(Engine* world, const GameObject* original);
 
 private:
     friend class GameObject;
@@ -168,12 +177,6 @@ private:
                                bool keepWorldPose);
     void CleanRoutines();
 
-public:
-    /// A dormant object: built by loaders, activated with Activate(). `world` null makes a template.
-    static GameObject* NewObject(Engine* world, const std::string& name);
-    /// A copy that is not activated yet (loaders finish it and call Activate); `world` null makes a template.
-    static GameObject* CloneDormant(Engine* world, const GameObject* original);
-
     TimeState time_;
     double fixedAccumulator_ = 0;
     std::vector<GameObject*> objects_;  // owned; every live scene object
@@ -188,7 +191,24 @@ public:
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
     std::map<std::type_index, EngineSubsystem*> subsystemIndex_;
     bool shuttingDown_ = false;
+    EnabledComponents enabled_;  // declared last: components leave it while the world is destroyed
 };
+
+template <class T>
+void EnabledComponents::Enable(T* component) {
+    component->gameObject()->world()->enabledComponents().template Of<T>().push_back(component);
+}
+template <class T>
+void EnabledComponents::Disable(T* component) {
+    auto& list = component->gameObject()->world()->enabledComponents().template Of<T>();
+    list.erase(std::remove(list.begin(), list.end(), component), list.end());
+}
+template <class T>
+const std::vector<T*>& EnabledComponents::InCurrentWorld() {
+    static const std::vector<T*> none;
+    Engine* world = Engine::Current();
+    return world ? world->enabledComponents().Of<T>() : none;
+}
 
 /// Shorthands for the current world.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);

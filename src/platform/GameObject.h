@@ -26,6 +26,8 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
     /// True for objects held by the resource store as templates (never updated).
     bool isTemplate() const { return world_ == nullptr; }
+    /// The world the object lives in; null for a template.
+    Engine* world() const { return world_; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
     template <class T>

@@ -20,13 +20,14 @@ State& S() {
     static State s;
     return s;
 }
+std::vector<AxisBinding>& Bindings() {
+    static std::vector<AxisBinding> bindings;
+    return bindings;
+}
 bool ValidKey(Key k) { return int(k) > 0 && int(k) < int(Key::Count); }
 
-float KeyPair(Key positive, Key positive2, Key negative, Key negative2) {
-    float v = 0;
-    if (Input::GetKey(positive) || Input::GetKey(positive2)) v += 1;
-    if (Input::GetKey(negative) || Input::GetKey(negative2)) v -= 1;
-    return v;
+bool AnyKey(const std::vector<Key>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::GetKey(k); });
 }
 }  // namespace
 
@@ -56,6 +57,17 @@ const Touch& Input::GetTouch(int i) {
 const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::touchSupported() { return S().touchSupported; }
 
+void Input::BindAxis(AxisBinding binding) {
+    auto& list = Bindings();
+    auto same =
+        std::find_if(list.begin(), list.end(), [&](const AxisBinding& b) { return b.axis == binding.axis; });
+    if (same != list.end())
+        *same = std::move(binding);
+    else
+        list.push_back(std::move(binding));
+}
+const std::vector<AxisBinding>& Input::axisBindings() { return Bindings(); }
+
 void Input::SetKey(Key k, bool down) {
     if (!ValidKey(k)) return;
     State& s = S();
@@ -80,13 +92,12 @@ void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void Input::SetTouchSupported(bool on) { S().touchSupported = on; }
 
 void Input::FeedKeyboardAxes() {
-    SetAxisSource("Horizontal", "keyboard", KeyPair(Key::Right, Key::D, Key::Left, Key::A));
-    SetAxisSource("Vertical", "keyboard", KeyPair(Key::Up, Key::W, Key::Down, Key::S));
-    SetAxisSource("Torque", "keyboard", (GetKey(Key::Up) || GetKey(Key::W)) ? 1.0f : 0.0f);
-    SetAxisSource("Brake", "keyboard", (GetKey(Key::Down) || GetKey(Key::S)) ? 1.0f : 0.0f);
-    // The boost key presses the on-screen boost control, which spends the fuel.
-    const bool boost = GetKey(Key::LeftShift) || GetKey(Key::RightShift);
-    SetAxisSource("BoostButton", "keyboard", boost ? 1.0f : 0.0f);
+    for (const AxisBinding& b : Bindings()) {
+        float v = 0;
+        if (AnyKey(b.positiveKeys)) v += 1;
+        if (AnyKey(b.negativeKeys)) v -= 1;
+        SetAxisSource(b.axis, "keyboard", v);
+    }
 }
 
 void Input::EndFrame() {

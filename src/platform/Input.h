@@ -1,7 +1,7 @@
 #pragma once
-// Input state of the current frame: keys, mouse, touches and the named virtual axes
-// ("Horizontal", "Vertical", "Torque", "Brake", "BoostButton", "Pause") that on-screen controls,
-// the keyboard and game controllers feed. The window backend (or a test) writes it; game code reads it.
+// Input state of the current frame: keys, mouse, touches and the named virtual axes that on-screen
+// controls, the keyboard and game controllers feed. The game binds its axes at start-up
+// (BindAxis); the window backend (or a test) writes the state; game code reads it.
 #include <string>
 #include <vector>
 
@@ -41,6 +41,41 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// Game-controller inputs, in the standard pad layout.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+};
+
+/// What feeds one virtual axis. Keys: any positive key adds 1, any negative key subtracts 1.
+/// Controllers: the largest stick deflection over every pad (times `scale`; -1 flips it), and a
+/// pressed button sets the axis to its `value`.
+struct AxisBinding {
+    struct Stick {
+        PadAxis axis;
+        float scale = 1;
+    };
+    struct Button {
+        PadButton button;
+        float value = 1;
+    };
+    std::string axis;
+    std::vector<Key> positiveKeys, negativeKeys;
+    std::vector<Stick> sticks;
+    std::vector<Button> buttons;
+};
+
 struct Input {
     static bool GetKey(Key k);
     static bool GetKeyDown(Key k);
@@ -60,6 +95,10 @@ struct Input {
     static const std::vector<Touch>& touches();
     static bool touchSupported();
 
+    /// Binds a virtual axis (replacing an earlier binding of the same name); bindings outlive Reset.
+    static void BindAxis(AxisBinding binding);
+    static const std::vector<AxisBinding>& axisBindings();
+
     // ---- writers (backend and tests) ----
     static void SetKey(Key k, bool down);
     static void SetAxis(const std::string& name, float value);
@@ -71,7 +110,7 @@ struct Input {
     static void AddMouseScroll(const Vector2& notches);
     static void SetTouches(std::vector<Touch> touches);
     static void SetTouchSupported(bool on);
-    /// The keyboard's share of the virtual axes from the keys held now (the window backend calls
+    /// The keyboard's share of every bound axis from the keys held now (the window backend calls
     /// it every frame; a headless driver that presses keys calls it too).
     static void FeedKeyboardAxes();
     /// Ends the frame: "down" and "up" edges clear.

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/detail/SceneFileLoader.h"
 
 namespace {
 void DeleteTree(GameObject* go);
@@ -76,7 +76,7 @@ GameObject* Resources::LoadTemplate(const std::string& name) {
     std::string rel = "resources/" + name + ".json";
     GameObject* root = nullptr;
     if (Exists(rel)) {
-        auto roots = SceneLoader::Build(nullptr, ReadText(rel), rel);
+        auto roots = SceneFileLoader::Build(nullptr, ReadText(rel), rel);
         if (!roots.empty()) root = roots.front();
         for (size_t i = 1; i < roots.size(); ++i) DeleteTree(roots[i]);
     } else {
@@ -84,6 +84,11 @@ GameObject* Resources::LoadTemplate(const std::string& name) {
     }
     s.templates[name] = root;
     return root;
+}
+
+std::vector<GameObject*> Resources::BuildObjects(Engine* world, const std::string& jsonText,
+                                                 const std::string& fileName) {
+    return SceneFileLoader::Build(world, jsonText, fileName);
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {

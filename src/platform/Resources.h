@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
+class Engine;
 class GameObject;
 
 struct Resources {
@@ -20,6 +22,10 @@ struct Resources {
 
     /// Resource template "name" from resources/<name>.json: a dormant object that Instantiate copies.
     static GameObject* LoadTemplate(const std::string& name);
+    /// Objects built from content text in the scene file format, in `world` (null: as templates).
+    /// They are left dormant for the caller to activate; empty with a log line on bad text.
+    static std::vector<GameObject*> BuildObjects(Engine* world, const std::string& jsonText,
+                                                 const std::string& fileName);
 
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/SceneLoader.h"
+#include "platform/detail/SceneFileLoader.h"
 
 namespace {
 struct Entry {
@@ -167,7 +167,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     if (entry->builder)
         entry->builder();
     else
-        SceneLoader::LoadIntoWorld("scenes/" + name + ".json");
+        SceneFileLoader::LoadIntoWorld("scenes/" + name + ".json");
     auto listeners = R().listeners;  // a listener may add or remove listeners
     for (auto& [id, fn] : listeners) fn(s->active);
     return true;

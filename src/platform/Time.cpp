@@ -13,15 +13,15 @@ TimeState& T() {
 float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::unscaledDeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-void Time::setFixedDeltaTime(float dt) { T().fixedDeltaTime = dt > 0.0001f ? dt : 0.0001f; }
+void Time::SetFixedDeltaTime(float dt) { T().fixedDeltaTime = dt > 0.0001f ? dt : 0.0001f; }
 float Time::time() { return float(T().inFixedStep ? T().fixedTime : T().time); }
 float Time::unscaledTime() { return float(T().unscaledTime); }
 float Time::fixedTime() { return float(T().fixedTime); }
 float Time::realtimeSinceStartup() { return float(T().realtime); }
 float Time::timeScale() { return T().timeScale; }
-void Time::setTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
+void Time::SetTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
 int Time::frameCount() { return T().frameCount; }
 int Time::targetFrameRate() { return T().targetFrameRate; }
-void Time::setTargetFrameRate(int fps) { T().targetFrameRate = fps; }
+void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
 float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
 bool Time::inFixedTimeStep() { return T().inFixedStep; }

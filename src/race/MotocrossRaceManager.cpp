@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/BezierSpline.h"
@@ -50,7 +51,7 @@ std::vector<int> MotocrossRaceManager::ChooseCareerRiders(const std::vector<int>
 }
 
 void MotocrossRaceManager::Awake() {
-    instance = this;
+    if (!ClaimSingleton(instance, this)) return;
     if (isRacingg && uiTemplate) Instantiate(uiTemplate.get());
     maxLap = MaxLapFor(StaticData::Lap());
 }

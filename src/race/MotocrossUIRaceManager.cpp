@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -89,7 +90,7 @@ std::string MotocrossUIRaceManager::CurrentLapText() const {
 // ---- life ----------------------------------------------------------------------------------------
 
 void MotocrossUIRaceManager::Awake() {
-    instance = this;
+    if (!ClaimSingleton(instance, this)) return;
     positionStringKey1 = "<size=40>{0}</size>/{1}";
     positionStringKey2 = "<i><size=40>{0}</size> to go  -  <i><size=40>{1}</size>/{2}";
     positionStringKey3 = "<size=29>Final Lap  </size>-  <i><size=40>{0}</size>/{1}";
@@ -121,7 +122,7 @@ void MotocrossUIRaceManager::OnEnable() {
 void MotocrossUIRaceManager::OnDisable() {
     back_.Remove();
     // Menus run at 60 frames per second whatever the race's setting.
-    Time::setTargetFrameRate(kMenuFrameRate);
+    Time::SetTargetFrameRate(kMenuFrameRate);
 }
 
 void MotocrossUIRaceManager::OnDestroy() {
@@ -270,7 +271,7 @@ void MotocrossUIRaceManager::SetResultPosition() {
 }
 
 bool MotocrossUIRaceManager::LoadOnce(const std::string& scene, bool ad, bool free) {
-    Time::setTimeScale(1);
+    Time::SetTimeScale(1);
     if (isLoading) return false;
     isLoading = true;
     if (LoadingManager* loader = LoadingManager::Instance())
@@ -306,7 +307,7 @@ void MotocrossUIRaceManager::Respawn() {
         tracker->Respawn(playerInfo->transform());
 }
 
-void MotocrossUIRaceManager::SetTimeScale(float time) { Time::setTimeScale(time); }
+void MotocrossUIRaceManager::SetTimeScale(float time) { Time::SetTimeScale(time); }
 
 void MotocrossUIRaceManager::SetQuality() {
     SettingGameplay::ApplyListenerVolume();

@@ -2,10 +2,10 @@
 
 #include "bike/MotocrossController.h"
 #include "platform/GameObject.h"
-#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameLayers.h"
 
 namespace {
 const bool registered = RegisterComponent<RiderTrigger>("RiderTrigger");

@@ -36,7 +36,7 @@ const std::string& ShaderFor(const QualityGame& q, const StuffQuality& s) {
 QualityManager* QualityManager::Instance() {
     if (instance) return instance.get();
     Engine* world = Engine::Current();
-    if (!world || world->shuttingDown_) return nullptr;
+    if (!world || world->shuttingDown()) return nullptr;
     GameObject::Create("StaticData")->AddComponent<QualityManager>();
     return instance.get();
 }

@@ -145,7 +145,7 @@ void SettingGameplay::Start() {
     AttachSlider(uiVolume.get(), StaticData::VolumeUI(), &SettingGameplay::OnVolumeChanged2);
     AttachSlider(audienceVolume.get(), StaticData::VolumeAudience(), &SettingGameplay::OnVolumeChanged3);
     AttachSlider(effectVolume.get(), StaticData::VolumeEffect(), &SettingGameplay::OnVolumeChanged4);
-    Time::setTargetFrameRate(kPanelFrameRate);
+    Time::SetTargetFrameRate(kPanelFrameRate);
     CollectAudioSetups();
 }
 

@@ -35,7 +35,7 @@ std::optional<T> ReadRecord(const std::string& path) {
 StaticData* StaticData::Instance() {
     if (instance) return instance.get();
     Engine* world = Engine::Current();
-    if (!world || world->shuttingDown_) return nullptr;
+    if (!world || world->shuttingDown()) return nullptr;
     GameObject* go = GameObject::Create("StaticData");
     go->AddComponent<StaticData>();
     StaticData* created = instance.get();
@@ -183,7 +183,7 @@ void StaticData::SetFps() {
     const int index = Fps();
     if (index < 0 || index >= int(fpsList.size()))
         Logf("frame rate index {} is outside the table; using {}", index, fpsList[kDefaultFpsIndex]);
-    Time::setTargetFrameRate(FrameRateFor(index));
+    Time::SetTargetFrameRate(FrameRateFor(index));
     Log("target fps " + std::to_string(Time::targetFrameRate()));
 }
 

@@ -3,7 +3,7 @@
 #include "bike/GlassScatter.h"
 #include "helpers/TestWorld.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/Resources.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -18,7 +18,7 @@ const char* kShards = R"({"objects": [{"name": "Shards", "children": [
 class GlassScatterTest : public WorldTest {
 protected:
     GlassScatterTest() {
-        shardTemplate = SceneLoader::Build(nullptr, kShards, "shards").front();
+        shardTemplate = Resources::BuildObjects(nullptr, kShards, "shards").front();
         GameObject* go = GameObject::Create("Glass");
         go->transform()->SetPosition({10, 2, 0});
         pane = GameObject::Create("Pane");

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/GameObject.h"
-#include "platform/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/spline/BezierSpline.h"
 #include "routing/DontRemover.h"
+#include "state/GameLayers.h"
 
 struct TestTrack {
     BezierSpline* circuit = nullptr;

@@ -2,9 +2,9 @@
 
 #include "helpers/TestWorld.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UIEvent.h"
+#include "platform/detail/SceneFileLoader.h"
 
 namespace {
 struct Gear {
@@ -50,7 +50,7 @@ const char* kScene = R"({"objects": [
 class CloneAndLoadTest : public WorldTest {
 protected:
     std::vector<GameObject*> Load(const char* text) {
-        auto roots = SceneLoader::Build(&engine, text, "test.json");
+        auto roots = SceneFileLoader::Build(&engine, text, "test.json");
         for (GameObject* r : roots) engine.Activate(r);
         return roots;
     }
@@ -98,8 +98,8 @@ TEST_F(CloneAndLoadTest, CopyOfACopyIsExactAndDumpsTheSame) {
     GameObject* a = Instantiate(roots[0]);
     GameObject* b = Instantiate(a);
     // Same text apart from nothing: references are described by name.
-    EXPECT_EQ(SceneLoader::Dump(a), SceneLoader::Dump(b));
-    EXPECT_NE(SceneLoader::Dump(a).find("\"speed\": 7"), std::string::npos);
+    EXPECT_EQ(SceneFileLoader::Dump(a), SceneFileLoader::Dump(b));
+    EXPECT_NE(SceneFileLoader::Dump(a).find("\"speed\": 7"), std::string::npos);
 }
 
 TEST_F(CloneAndLoadTest, UnknownTypesAndFieldsAreLoggedWithTheFileAndSkipped) {
@@ -116,7 +116,7 @@ TEST_F(CloneAndLoadTest, UnknownTypesAndFieldsAreLoggedWithTheFileAndSkipped) {
 
 TEST_F(CloneAndLoadTest, BrokenContentFileGivesNoObjectsAndALogLine) {
     LogCapture log;
-    EXPECT_TRUE(SceneLoader::Build(&engine, "{not json", "broken.json").empty());
+    EXPECT_TRUE(SceneFileLoader::Build(&engine, "{not json", "broken.json").empty());
     EXPECT_TRUE(log.Contains("broken.json"));
 }
 

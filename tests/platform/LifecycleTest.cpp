@@ -2,10 +2,10 @@
 
 #include "helpers/TestWorld.h"
 #include "platform/Engine.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/detail/SceneFileLoader.h"
 
 namespace {
 std::vector<std::string>& Events() {
@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, SceneObjectsAwakeAndEnableAtLoadThenStartBeforeFirstUpdate
         {"name": "C", "active": false, "components": [{"type": "LifecycleProbe", "fields": {"label": "c"}}]}
     ]})";
     SceneManager::RegisterScene("LifecycleScene", [&] {
-        for (GameObject* r : SceneLoader::Build(&engine, scene, "LifecycleScene")) engine.Activate(r);
+        for (GameObject* r : SceneFileLoader::Build(&engine, scene, "LifecycleScene")) engine.Activate(r);
     });
     ASSERT_TRUE(SceneManager::LoadSceneNow("LifecycleScene"));
     EXPECT_EQ(Events(), (Seq{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
@@ -160,7 +160,7 @@ class PhysicsStepCount : public WorldTest, public ::testing::WithParamInterface<
 
 TEST_P(PhysicsStepCount, FollowsTheAccumulatedScaledTime) {
     const StepCase& c = GetParam();
-    Time::setTimeScale(c.timeScale);
+    Time::SetTimeScale(c.timeScale);
     std::vector<int> steps;
     for (size_t i = 0; i < c.expectedSteps.size(); ++i) steps.push_back(engine.Frame(c.frameTime));
     EXPECT_EQ(steps, c.expectedSteps);
@@ -211,11 +211,11 @@ TEST_F(WorldTest, ScaledWaitsFreezeAtTimeScaleZeroWhileUnscaledOnesGoOn) {
     auto* w = GameObject::Create("w")->AddComponent<Waiter>();
     w->StartCoroutine(w->Scaled());
     w->StartCoroutine(w->Unscaled());
-    Time::setTimeScale(0);
+    Time::SetTimeScale(0);
     Frames(60);  // one real second
     EXPECT_FALSE(w->scaledDone);
     EXPECT_TRUE(w->unscaledDone);
-    Time::setTimeScale(1);
+    Time::SetTimeScale(1);
     Frames(31);
     EXPECT_TRUE(w->scaledDone);
 }

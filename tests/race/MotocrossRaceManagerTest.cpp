@@ -101,6 +101,7 @@ TEST_F(MotocrossRaceManagerTest, AFreeRideSpawnsTheConfiguredIdsInOrderAndOnlyAs
     EXPECT_EQ(m->allUserInfo[1]->maxLap, m->maxLap);
     EXPECT_TRUE(m->allUserInfo[2]->isRacing);
 
+    DestroyImmediate(m->gameObject());  // one live race manager at a time
     MotocrossRaceManager* small = MakeRace({0, 3, 5}, {5, 3, 0}, 2, true);
     Frames(1);
     EXPECT_EQ(SpawnedIds(small), (std::vector<int>{5, 3}));

@@ -31,7 +31,7 @@ namespace {
 class RaceHud : public WorldTest {
 protected:
     ~RaceHud() override {
-        Time::setTimeScale(1);
+        Time::SetTimeScale(1);
         Resources::Clear();
     }
     /// Loads a track scene as a career race with `riders` riders and skips the opening.

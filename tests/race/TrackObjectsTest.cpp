@@ -6,10 +6,9 @@
 #include "bike/GlassScatter.h"
 #include "helpers/TestRace.h"
 #include "platform/App.h"
-#include "platform/Layers.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
-#include "platform/SceneLoader.h"
+#include "platform/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -24,6 +23,7 @@
 #include "race/RoadMover.h"
 #include "race/WallTrigger.h"
 #include "routing/MotocrossWaypointTracker.h"
+#include "state/GameLayers.h"
 
 namespace {
 constexpr float kStep = 1.0f / 50.0f;
@@ -185,11 +185,12 @@ TEST_F(TrackObjectsTest, BoxTriggerFiltersByTagAndOnceFiresOnlyTheFirstEntryWith
 }
 
 TEST_F(TrackObjectsTest, ARiderThroughTheGlassTriggerBurstsThePane) {
-    GameObject* shardTemplate = SceneLoader::Build(nullptr, R"({"objects": [{"name": "Shards", "children": [
+    GameObject* shardTemplate =
+        Resources::BuildObjects(nullptr, R"({"objects": [{"name": "Shards", "children": [
         {"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 0.5}},
                                      {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.02]}}]}]}]})",
-                                                   "shards")
-                                    .front();
+                                "shards")
+            .front();
     GameObject* sign = GameObject::Create("GlassSign");
     sign->SetActive(false);
     GameObject* pane = GameObject::Create("Pane");

@@ -11,7 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/ShaderLibrary.h"
+#include "platform/render/ShaderRole.h"
 #include "platform/render/ShadowProjector.h"
 #include "state/QualityData.h"
 #include "state/QualityManager.h"
@@ -62,11 +62,11 @@ TEST_F(QualityContentTest, RowsUseShadersTheRendererKnowsCheapestFirst) {
     LogCapture log;
     for (const QualityGame& q : rows)
         for (const std::string& shader : {q.mainShader, q.treeShader, q.grassShader, q.roadShader})
-            ShaderLibrary::RoleOf(shader);
+            ShaderRoleOf(shader);
     EXPECT_FALSE(log.Contains("unknown shader"));
-    EXPECT_EQ(ShaderLibrary::RoleOf(rows.front().mainShader), ShaderRole::Unlit);
-    EXPECT_EQ(ShaderLibrary::RoleOf(rows.back().mainShader), ShaderRole::Lit);
-    EXPECT_EQ(ShaderLibrary::RoleOf(rows.back().roadShader), ShaderRole::Road);
+    EXPECT_EQ(ShaderRoleOf(rows.front().mainShader), ShaderRole::Unlit);
+    EXPECT_EQ(ShaderRoleOf(rows.back().mainShader), ShaderRole::Lit);
+    EXPECT_EQ(ShaderRoleOf(rows.back().roadShader), ShaderRole::Road);
 }
 
 TEST_F(QualityContentTest, TheCameraRigCarriesItsCameraOnTheFirstChild) {

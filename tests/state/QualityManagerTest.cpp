@@ -28,7 +28,7 @@ TEST_F(QualityTest, FirstRunWritesTheScenesGearToSuitJson) {
         R"({"objects": [{"name": "QualityManager", "components": [{"type": "QualityManager",
         "fields": {"riderQuality": {"clothe": "suit_blue_flame", "helmet": "helmet_shark", "glove": "glove_grip",
                    "bike": "bike_red_comet", "boots": "boots_trail", "glasses": "goggles_amber"}}}]}]})";
-    auto roots = SceneLoader::Build(&engine, scene, "quality.json");
+    auto roots = Resources::BuildObjects(&engine, scene, "quality.json");
     ASSERT_EQ(roots.size(), 1u);
     engine.Activate(roots[0]);
 

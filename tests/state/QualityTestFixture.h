@@ -12,7 +12,6 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "state/QualityData.h"

@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/Resources.h"
 #include "platform/UIEvent.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
@@ -249,7 +249,7 @@ const char* kTileFile = R"({"objects": [{"name": "Tile", "components": [
     ]}]}]}}]}]})";
 
 TEST_F(LeantweenEditorTest, StaggeredDelaySetRightAfterInstantiationTakesEffect) {
-    auto roots = SceneLoader::Build(nullptr, kTileFile, "tile.json");
+    auto roots = Resources::BuildObjects(nullptr, kTileFile, "tile.json");
     ASSERT_EQ(roots.size(), 1u);
     GameObject* tmpl = roots[0];
     const auto* loaded = tmpl->GetComponent<LeantweenEditor>();
@@ -293,7 +293,7 @@ const char* kPanelFile = R"({"objects": [{"name": "Panel", "components": [
 
 TEST_F(LeantweenEditorTest, SceneEventsPlayByNameAndIndex) {
     LogCapture log;
-    auto roots = SceneLoader::Build(&engine, kPanelFile, "panel.json");
+    auto roots = Resources::BuildObjects(&engine, kPanelFile, "panel.json");
     ASSERT_EQ(roots.size(), 1u);
     engine.Activate(roots[0]);
     GameObject* panel = roots[0];

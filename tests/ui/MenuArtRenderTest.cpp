@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
 #include "ui/ButtonHelper.h"
 #include "ui/MoveablePanel.h"
 #include "ui/PopupManager.h"
@@ -30,7 +29,6 @@ protected:
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<CanvasScaler>();
         canvas->AddComponent<Canvas>();
-        UISystem::Get();
     }
     void TearDown() override {
         GameRenderFixture::TearDown();
@@ -110,7 +108,7 @@ protected:
         panel->parent = content;
         panel->layoutGroup = layout;
         panel->centerPoint = Rect(strip->gameObject(), "Centre", {230, 0}, {1, 1})->transform();
-        UISystem::Get()->RunLayout();
+        Canvas::ForceUpdateCanvases();
         panel->SetupSnapper(tiles, 1);
     }
     GameObject* canvas = nullptr;

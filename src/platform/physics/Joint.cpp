@@ -1,7 +1,7 @@
 #include "platform/physics/Joint.h"
 
 #include "platform/TypeRegistry.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 const bool registered = RegisterComponent<Joint>("Joint");

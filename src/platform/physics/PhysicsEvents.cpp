@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 // Bullet keeps points a little apart from the surface; closer than this counts as touching.

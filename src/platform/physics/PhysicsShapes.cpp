@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 constexpr float kMinSize = 1e-4f;

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 // Mesh and heightfield contacts get their normals bent back across smooth internal edges, so

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 constexpr int kIterations = 10;

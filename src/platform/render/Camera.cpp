@@ -3,31 +3,25 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TypeRegistry.h"
 
 namespace {
 const bool registered = RegisterComponent<Camera>("Camera");
-
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> list;
-    return list;
-}
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() { EnabledComponents::Enable(this); }
 
-void Camera::OnDisable() {
-    auto& l = Enabled();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Camera::OnDisable() { EnabledComponents::Disable(this); }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() { return EnabledComponents::InCurrentWorld<Camera>(); }
 
 Camera* Camera::main() {
-    for (Camera* c : Enabled())
+    const auto& cameras = allCameras();
+    for (Camera* c : cameras)
         if (c->CompareTag("MainCamera")) return c;
-    return Enabled().empty() ? nullptr : Enabled().front();
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 float Camera::Aspect(int w, int h) const {

@@ -1,4 +1,4 @@
-#include "platform/render/FontAtlas.h"
+#include "platform/render/detail/FontAtlas.h"
 
 #include <epoxy/gl.h>
 #include <stb_truetype.h>

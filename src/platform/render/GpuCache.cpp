@@ -1,4 +1,4 @@
-#include "platform/render/GpuCache.h"
+#include "platform/render/detail/GpuCache.h"
 
 #include <epoxy/gl.h>
 
@@ -40,34 +40,6 @@ void SetupVertexLayout() {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, tangent));
-}
-
-// Tangents for normal mapping when the mesh has none (computed on upload, the mesh stays as it is).
-std::vector<Vector4> TangentsFor(const Mesh& m) {
-    std::vector<Vector3> tan(m.vertices.size(), Vector3(0));
-    if (m.uv.size() == m.vertices.size())
-        for (const auto& tris : m.submeshes)
-            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-                uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
-                if (a >= m.vertices.size() || b >= m.vertices.size() || c >= m.vertices.size()) continue;
-                Vector3 e1 = m.vertices[b] - m.vertices[a], e2 = m.vertices[c] - m.vertices[a];
-                Vector2 d1 = m.uv[b] - m.uv[a], d2 = m.uv[c] - m.uv[a];
-                float r = d1.x * d2.y - d2.x * d1.y;
-                if (std::abs(r) < 1e-12f) continue;
-                Vector3 t = (e1 * d2.y - e2 * d1.y) / r;
-                tan[a] += t;
-                tan[b] += t;
-                tan[c] += t;
-            }
-    std::vector<Vector4> out(m.vertices.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-        Vector3 n = i < m.normals.size() ? m.normals[i] : Vec3::up;
-        Vector3 t = Vec3::Normalize(tan[i] - n * glm::dot(n, tan[i]));
-        if (Vec3::SqrMagnitude(t) < 0.5f)
-            t = std::abs(n.x) < 0.9f ? Vec3::Normalize(Vec3::Cross(Vec3::right, n)) : Vec3::forward;
-        out[i] = Vector4(t, 1);
-    }
-    return out;
 }
 }  // namespace
 
@@ -137,7 +109,8 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
     std::vector<Vector4> madeTangents;
     const std::vector<Vector4>* tangents = &m.tangents;
     if (m.tangents.size() != n && m.uv.size() == n) {
-        madeTangents = TangentsFor(m);
+        // Normal mapping needs tangents: made on upload, the mesh stays as it is.
+        madeTangents = m.ComputeTangents();
         tangents = &madeTangents;
     }
     for (size_t i = 0; i < n; ++i) {

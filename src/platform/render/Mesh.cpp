@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 Mesh::~Mesh() {
     if (onDestroy) onDestroy(this);
@@ -35,13 +36,14 @@ void Mesh::RecalculateNormals() {
     MarkChanged();
 }
 
-void Mesh::RecalculateTangents() {
-    tangents.assign(vertices.size(), Vector4(1, 0, 0, 1));
-    if (uv.size() != vertices.size()) return;
-    std::vector<Vector3> tan(vertices.size(), Vector3(0));
+std::vector<Vector4> Mesh::ComputeTangents() const {
+    const size_t n = vertices.size();
+    if (uv.size() != n) return std::vector<Vector4>(n, Vector4(1, 0, 0, 1));
+    std::vector<Vector3> tan(n, Vector3(0));
     for (const auto& tris : submeshes)
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            if (a >= n || b >= n || c >= n) continue;
             Vector3 e1 = vertices[b] - vertices[a], e2 = vertices[c] - vertices[a];
             Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
             float r = d1.x * d2.y - d2.x * d1.y;
@@ -51,12 +53,20 @@ void Mesh::RecalculateTangents() {
             tan[b] += t;
             tan[c] += t;
         }
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        Vector3 n = i < normals.size() ? normals[i] : Vec3::up;
-        Vector3 t = Vec3::Normalize(tan[i] - n * glm::dot(n, tan[i]));
-        if (t == Vector3(0)) t = Vec3::right;
-        tangents[i] = Vector4(t, 1);
+    std::vector<Vector4> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 normal = i < normals.size() ? normals[i] : Vec3::up;
+        Vector3 t = Vec3::Normalize(tan[i] - normal * glm::dot(normal, tan[i]));
+        // Without a usable texture direction any direction across the normal will do.
+        if (Vec3::SqrMagnitude(t) < 0.5f)
+            t = std::abs(normal.x) < 0.9f ? Vec3::Normalize(Vec3::Cross(Vec3::right, normal)) : Vec3::forward;
+        out[i] = Vector4(t, 1);
     }
+    return out;
+}
+
+void Mesh::RecalculateTangents() {
+    tangents = ComputeTangents();
     MarkChanged();
 }
 

@@ -29,6 +29,8 @@ public:
     const std::vector<uint32_t>& triangles() const { return submeshes[0]; }
     Bounds bounds() const;
     void RecalculateNormals();
+    /// Tangents along the texture's u direction, across each normal (for normal mapping).
+    std::vector<Vector4> ComputeTangents() const;
     void RecalculateTangents();
     void Clear();
     /// Increases whenever the geometry changes; renderers re-upload on change.

@@ -1,7 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
-#include <algorithm>
-
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Primitives.h"
@@ -11,21 +10,13 @@ const bool registered =
     RegisterComponent<MeshRenderer>("MeshRenderer") && RegisterComponent<MeshFilter>("MeshFilter");
 }
 
-namespace {
-std::vector<MeshRenderer*>& Enabled() {
-    static std::vector<MeshRenderer*> list;
-    return list;
+void MeshRenderer::OnEnable() { EnabledComponents::Enable(this); }
+
+void MeshRenderer::OnDisable() { EnabledComponents::Disable(this); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    return EnabledComponents::InCurrentWorld<MeshRenderer>();
 }
-}  // namespace
-
-void MeshRenderer::OnEnable() { Enabled().push_back(this); }
-
-void MeshRenderer::OnDisable() {
-    auto& l = Enabled();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
-
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return Enabled(); }
 
 void MeshRenderer::SetMaterial(const std::string& name) {
     if (materials.empty()) materials.resize(1);

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 
 namespace {
 const bool registered = RegisterComponent<ParticleSystem>("ParticleSystem");
-
-std::vector<ParticleSystem*>& Enabled() {
-    static std::vector<ParticleSystem*> list;
-    return list;
-}
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -21,14 +17,13 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { Enabled().push_back(this); }
+void ParticleSystem::OnEnable() { EnabledComponents::Enable(this); }
 
-void ParticleSystem::OnDisable() {
-    auto& l = Enabled();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+void ParticleSystem::OnDisable() { EnabledComponents::Disable(this); }
+
+const std::vector<ParticleSystem*>& ParticleSystem::all() {
+    return EnabledComponents::InCurrentWorld<ParticleSystem>();
 }
-
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return Enabled(); }
 
 // Visual noise only: a private generator keeps the game's seeded random sequence untouched.
 float ParticleSystem::NextRandom() {

@@ -1,23 +1,16 @@
 #include "platform/render/PostProcessVolume.h"
 
-#include <algorithm>
-
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 
 namespace {
 const bool registered = RegisterComponent<PostProcessVolume>("PostProcessVolume");
-
-std::vector<PostProcessVolume*>& Enabled() {
-    static std::vector<PostProcessVolume*> list;
-    return list;
-}
 }  // namespace
 
-void PostProcessVolume::OnEnable() { Enabled().push_back(this); }
+void PostProcessVolume::OnEnable() { EnabledComponents::Enable(this); }
 
-void PostProcessVolume::OnDisable() {
-    auto& l = Enabled();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+void PostProcessVolume::OnDisable() { EnabledComponents::Disable(this); }
+
+const std::vector<PostProcessVolume*>& PostProcessVolume::all() {
+    return EnabledComponents::InCurrentWorld<PostProcessVolume>();
 }
-
-const std::vector<PostProcessVolume*>& PostProcessVolume::all() { return Enabled(); }

@@ -1,4 +1,4 @@
-#include "platform/render/RenderEnvironment.h"
+#include "platform/render/detail/RenderEnvironment.h"
 
 #include "platform/TypeRegistry.h"
 

@@ -1,6 +1,5 @@
 #include "platform/render/RenderSystem.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
@@ -17,7 +16,6 @@
 #include "platform/Time.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,11 +23,13 @@
 #include "platform/render/PostProcessLayer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/Skidmarks.h"
-#include "platform/render/UiPainter.h"
+#include "platform/render/detail/GpuCache.h"
+#include "platform/render/detail/ShaderLibrary.h"
+#include "platform/render/detail/UiPainter.h"
 #include "platform/ui/TextMesh.h"
+#include "platform/window/Window.h"
 
 namespace {
 RenderSystem* gCurrent = nullptr;
@@ -162,9 +162,7 @@ struct RenderSystem::Impl {
         return t && gpu->Texture(*t) != 0;
     }
 
-    ShaderProgram* ProgramFor(const Material& m) {
-        return shaders.Get(ShaderLibrary::RoleOf(m.shader), HasBump(m));
-    }
+    ShaderProgram* ProgramFor(const Material& m) { return shaders.Get(ShaderRoleOf(m.shader), HasBump(m)); }
 
     void SetCameraUniforms(ShaderProgram& p) {
         p.cameraStamp = cameraStamp;
@@ -800,7 +798,7 @@ bool RenderSystem::initialized() const { return impl_->ok; }
 bool RenderSystem::Initialize() {
     Impl& m = *impl_;
     if (m.ok) return true;
-    if (!SDL_GL_GetCurrentContext()) {
+    if (!Window::hasCurrentContext()) {
         Log("renderer: no OpenGL context is current");
         return false;
     }
@@ -833,7 +831,7 @@ bool RenderSystem::Initialize() {
 void RenderSystem::Shutdown() {
     Impl& m = *impl_;
     if (!m.gpu) return;
-    if (SDL_GL_GetCurrentContext()) {
+    if (Window::hasCurrentContext()) {
         m.scene.Release();
         m.post.Release();
         m.bloomA.Release();

@@ -1,4 +1,4 @@
-#include "platform/render/ShaderLibrary.h"
+#include "platform/render/detail/ShaderLibrary.h"
 
 #include <epoxy/gl.h>
 
@@ -396,31 +396,6 @@ void ShaderLibrary::Clear() {
         if (p->id) glDeleteProgram(p->id);
     programs_.clear();
     screens_.clear();
-}
-
-ShaderRole ShaderLibrary::RoleOf(const std::string& n) {
-    static const std::map<std::string, ShaderRole> exact = {
-        {"Unlit", ShaderRole::Unlit},
-        {"VertexLit", ShaderRole::VertexLit},
-        {"Lit", ShaderRole::Lit},
-        {"Road", ShaderRole::Road},
-        {"Tree", ShaderRole::Tree},
-        {"Grass", ShaderRole::Grass},
-        {"Transparent", ShaderRole::Transparent},
-        {"Particle", ShaderRole::Particle},
-    };
-    if (auto it = exact.find(n); it != exact.end()) return it->second;
-    auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
-    if (has("Particle")) return ShaderRole::Particle;
-    if (has("Transparent")) return ShaderRole::Transparent;
-    if (has("Tree") || has("Leaves")) return ShaderRole::Tree;
-    if (has("Grass")) return ShaderRole::Grass;
-    if (has("Road")) return ShaderRole::Road;
-    if (has("Unlit")) return ShaderRole::Unlit;
-    if (has("VertexLit") || has("Mobile")) return ShaderRole::VertexLit;
-    static std::set<std::string> reported;
-    if (!n.empty() && reported.insert(n).second) Log("unknown shader " + n + "; drawing it as Lit");
-    return ShaderRole::Lit;
 }
 
 ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {

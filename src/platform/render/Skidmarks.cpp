@@ -1,16 +1,10 @@
 #include "platform/render/Skidmarks.h"
 
-#include <algorithm>
-
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 
 namespace {
 const bool registered = RegisterComponent<Skidmarks>("Skidmarks");
-
-std::vector<Skidmarks*>& Enabled() {
-    static std::vector<Skidmarks*> list;
-    return list;
-}
 }  // namespace
 
 void Skidmarks::Awake() {
@@ -18,14 +12,11 @@ void Skidmarks::Awake() {
     mesh_->name = "Skidmarks";
 }
 
-void Skidmarks::OnEnable() { Enabled().push_back(this); }
+void Skidmarks::OnEnable() { EnabledComponents::Enable(this); }
 
-void Skidmarks::OnDisable() {
-    auto& l = Enabled();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Skidmarks::OnDisable() { EnabledComponents::Disable(this); }
 
-const std::vector<Skidmarks*>& Skidmarks::all() { return Enabled(); }
+const std::vector<Skidmarks*>& Skidmarks::all() { return EnabledComponents::InCurrentWorld<Skidmarks>(); }
 
 Material* Skidmarks::markMaterial() const {
     if (material) return material.get();

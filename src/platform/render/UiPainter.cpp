@@ -1,4 +1,4 @@
-#include "platform/render/UiPainter.h"
+#include "platform/render/detail/UiPainter.h"
 
 #include <epoxy/gl.h>
 
@@ -7,15 +7,15 @@
 
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
-#include "platform/render/GpuCache.h"
-#include "platform/render/ShaderLibrary.h"
+#include "platform/render/detail/GpuCache.h"
+#include "platform/render/detail/ShaderLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 namespace {
 // Maps a point of the unit square of a rectangle to the screen through its world corners.

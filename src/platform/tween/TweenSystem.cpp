@@ -1,4 +1,4 @@
-#include "platform/tween/TweenSystem.h"
+#include "platform/tween/detail/TweenSystem.h"
 
 #include <algorithm>
 

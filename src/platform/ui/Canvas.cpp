@@ -4,7 +4,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 namespace {
 const bool registered = RegisterComponent<Canvas>("Canvas");

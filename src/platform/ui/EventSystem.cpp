@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 namespace {
 constexpr int kMouseId = -1;

@@ -6,7 +6,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 void LayoutGroup::OnEnable() {
     if (UISystem* ui = UISystem::Get()) ui->AddLayoutGroup(this);

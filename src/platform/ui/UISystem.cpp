@@ -1,4 +1,4 @@
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 #include <algorithm>
 

@@ -92,32 +92,70 @@ float StickValue(Sint16 raw) {
     return std::fabs(v) < 0.15f ? 0.0f : v;
 }
 
-void FeedControllerAxes() {
-    float h = 0, v = 0, torque = 0, brake = 0, boost = 0, pause = 0;
-    auto biggest = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
-    for (auto& [id, pad] : W().controllers) {
-        h = biggest(h, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
-        // SDL's stick y grows downwards; the game's "Vertical" grows upwards.
-        v = biggest(v, -StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
-        torque =
-            std::max(torque, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
-        brake = std::max(brake, StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) torque = 1;
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) brake = 1;
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
-            SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
-            boost = 1;
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START)) pause = 1;
+SDL_GameControllerAxis SdlAxis(PadAxis a) {
+    switch (a) {
+        case PadAxis::LeftX:
+            return SDL_CONTROLLER_AXIS_LEFTX;
+        case PadAxis::LeftY:
+            return SDL_CONTROLLER_AXIS_LEFTY;
+        case PadAxis::RightX:
+            return SDL_CONTROLLER_AXIS_RIGHTX;
+        case PadAxis::RightY:
+            return SDL_CONTROLLER_AXIS_RIGHTY;
+        case PadAxis::TriggerLeft:
+            return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        case PadAxis::TriggerRight:
+            return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     }
-    Input::SetAxisSource("Horizontal", "controller", h);
-    Input::SetAxisSource("Vertical", "controller", v);
-    Input::SetAxisSource("Torque", "controller", torque);
-    Input::SetAxisSource("Brake", "controller", brake);
-    // The boost button presses the on-screen boost control, which spends the fuel.
-    Input::SetAxisSource("BoostButton", "controller", boost);
-    Input::SetAxisSource("Pause", "controller", pause);
+    return SDL_CONTROLLER_AXIS_INVALID;
+}
+
+SDL_GameControllerButton SdlButton(PadButton b) {
+    switch (b) {
+        case PadButton::A:
+            return SDL_CONTROLLER_BUTTON_A;
+        case PadButton::B:
+            return SDL_CONTROLLER_BUTTON_B;
+        case PadButton::X:
+            return SDL_CONTROLLER_BUTTON_X;
+        case PadButton::Y:
+            return SDL_CONTROLLER_BUTTON_Y;
+        case PadButton::Back:
+            return SDL_CONTROLLER_BUTTON_BACK;
+        case PadButton::Start:
+            return SDL_CONTROLLER_BUTTON_START;
+        case PadButton::LeftShoulder:
+            return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::RightShoulder:
+            return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+        case PadButton::DpadUp:
+            return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case PadButton::DpadDown:
+            return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case PadButton::DpadLeft:
+            return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case PadButton::DpadRight:
+            return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+// Per pad: the stick with the largest deflection, then pressed buttons override it.
+float PadValue(const AxisBinding& b, SDL_GameController* pad, float value) {
+    auto biggest = [](float a, float c) { return std::fabs(c) > std::fabs(a) ? c : a; };
+    for (const AxisBinding::Stick& s : b.sticks)
+        value = biggest(value, s.scale * StickValue(SDL_GameControllerGetAxis(pad, SdlAxis(s.axis))));
+    for (const AxisBinding::Button& button : b.buttons)
+        if (SDL_GameControllerGetButton(pad, SdlButton(button.button))) value = button.value;
+    return value;
+}
+
+void FeedControllerAxes() {
+    for (const AxisBinding& b : Input::axisBindings()) {
+        float value = 0;
+        for (auto& [id, pad] : W().controllers) value = PadValue(b, pad, value);
+        Input::SetAxisSource(b.axis, "controller", value);
+    }
 }
 
 // Screen positions follow the game's convention: pixels from the bottom-left corner.
@@ -290,6 +328,8 @@ void Window::Close() {
 }
 
 bool Window::IsOpen() { return W().window != nullptr; }
+
+bool Window::hasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 int Window::width() {
     int w = 0, h = 0;

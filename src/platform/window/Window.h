@@ -19,6 +19,8 @@ struct Window {
     static bool Open(const WindowConfig& config);
     static void Close();
     static bool IsOpen();
+    /// Whether an OpenGL context is current on this thread (this window's or one a test made).
+    static bool hasCurrentContext();
     /// Drawable size in pixels.
     static int width();
     static int height();

@@ -8,7 +8,6 @@
 #include "cameras/CameraController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Layers.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
@@ -32,6 +31,7 @@
 #include "race/RoadMeter.h"
 #include "race/track/TrackLayout.h"
 #include "routing/DontRemover.h"
+#include "state/GameLayers.h"
 #include "state/TrackProperties.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/physics/Physics.h"
+#include "state/GameLayers.h"
 
 using namespace physics_test;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
-#include "platform/SceneLoader.h"
+#include "platform/detail/SceneFileLoader.h"
 
 using namespace physics_test;
 
@@ -24,7 +24,7 @@ const char* kBike = R"({"objects": [
 
 TEST(PhysicsContent, ABikeFromAContentFileRestsOnItsWheels) {
     Engine engine;
-    auto roots = SceneLoader::Build(&engine, kBike, "bike.json");
+    auto roots = SceneFileLoader::Build(&engine, kBike, "bike.json");
     for (GameObject* r : roots) engine.Activate(r);
     GameObject* bike = engine.FindByName("Bike");
     ASSERT_NE(bike, nullptr);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "state/GameLayers.h"
 
 namespace physics_test {
 constexpr float kDt = 0.02f;

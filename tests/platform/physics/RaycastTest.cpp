@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Primitives.h"
+#include "state/GameLayers.h"
 
 using namespace physics_test;
 

@@ -7,6 +7,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/TerrainCollider.h"
+#include "state/GameLayers.h"
 
 using namespace physics_test;
 

@@ -1,13 +1,13 @@
 #include "platform/Screen.h"
 #include "platform/render/RenderFixture.h"
-#include "platform/render/UiPainter.h"
+#include "platform/render/detail/UiPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/detail/UISystem.h"
 
 class UiPainterTest : public RenderFixture {
 protected:

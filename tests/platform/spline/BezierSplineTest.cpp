@@ -4,7 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/detail/SceneFileLoader.h"
 #include "platform/spline/BezierPoint.h"
 #include "platform/spline/BezierSpline.h"
 
@@ -219,7 +219,7 @@ TEST_F(BezierSplineTest, LoadsFromAContentFile) {
           {"name": "A", "position": [0, 0, 0], "components": [{"type": "BezierPoint", "fields": {
               "precedingControlPointLocalPosition": [0, 0, -2], "followingControlPointLocalPosition": [0, 0, 2]}}]},
           {"name": "B", "position": [0, 0, 20], "components": [{"type": "BezierPoint"}]}]}]})";
-    auto roots = SceneLoader::Build(&engine, text, "test.json");
+    auto roots = SceneFileLoader::Build(&engine, text, "test.json");
     ASSERT_EQ(roots.size(), 1u);
     engine.Activate(roots[0]);
     BezierSpline* s = roots[0]->GetComponent<BezierSpline>();

@@ -2,15 +2,15 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/SceneLoader.h"
 #include "platform/Screen.h"
+#include "platform/detail/SceneFileLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"
+#include "platform/ui/detail/UISystem.h"
 
 using namespace uitest;
 
@@ -261,7 +261,7 @@ TEST_F(EventSystemTest, ContentWithoutRectanglesStillLaysOutAndHits) {
     const char* file =
         R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas", "fields": {"sortingOrder": 3}}],
       "children": [{"name": "Badge", "position": [100, 50, 0], "components": [{"type": "Image"}]}]}]})";
-    auto roots = SceneLoader::Build(&engine, file, "hud.json");
+    auto roots = SceneFileLoader::Build(&engine, file, "hud.json");
     ASSERT_EQ(roots.size(), 1u);
     engine.Activate(roots[0]);
     GameObject* badge = roots[0]->transform()->Find("Badge")->gameObject();

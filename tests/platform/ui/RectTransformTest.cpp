@@ -8,9 +8,9 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/detail/UISystem.h"
 
 using namespace uitest;
 

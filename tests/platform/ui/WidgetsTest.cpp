@@ -3,8 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/Screen.h"
+#include "platform/detail/SceneFileLoader.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -133,7 +133,7 @@ TEST_F(WidgetsTest, ValueEventsFromSceneFilesPassTheValue) {
       "children": [{"name": "Toggle", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "Toggle", "fields": {"isOn": true, "onValueChanged": [{"target": "Canvas/Target", "method": "SetActive"}]}}]},
         {"name": "Target"}]}]})";
-    auto roots = SceneLoader::Build(&engine, file, "widgets.json");
+    auto roots = SceneFileLoader::Build(&engine, file, "widgets.json");
     ASSERT_EQ(roots.size(), 1u);
     engine.Activate(roots[0]);
     GameObject* target = roots[0]->transform()->Find("Target")->gameObject();

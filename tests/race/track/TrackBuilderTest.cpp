@@ -7,7 +7,7 @@
 #include "helpers/TestWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/TerrainCollider.h"
@@ -95,7 +95,7 @@ TEST_F(TrackBuilderTest, SceneComponentsGetTheRaceObjectsInFieldsLeftEmpty) {
         {"name": "Track", "components": [{"type": "TrackBuilder", "fields": {"description": "tracks/Stadium.json"}}]},
         {"name": "After", "components": [{"type": "TrackUser"}]},
         {"name": "Set", "components": [{"type": "TrackUser", "fields": {"finalWaypoint": "Own"}}]}]})";
-    auto roots = SceneLoader::Build(&engine, text, "wiring.json");
+    auto roots = Resources::BuildObjects(&engine, text, "wiring.json");
     for (GameObject* r : roots) engine.Activate(r);
     TrackBuilder* b = FindObjectOfType<TrackBuilder>();
     ASSERT_NE(b, nullptr);
@@ -121,7 +121,7 @@ TEST_F(TrackBuilderTest, AMissingDescriptionStillGivesARaceableTrack) {
     LogCapture log;
     const char* text = R"({"objects": [{"name": "Track", "components": [
         {"type": "TrackBuilder", "fields": {"description": "tracks/Missing.json"}}]}]})";
-    auto roots = SceneLoader::Build(&engine, text, "missing.json");
+    auto roots = Resources::BuildObjects(&engine, text, "missing.json");
     for (GameObject* r : roots) engine.Activate(r);
     EXPECT_TRUE(log.Contains("tracks/Missing.json not found"));
     TrackBuilder* b = FindObjectOfType<TrackBuilder>();

@@ -6,7 +6,6 @@
 
 #include "helpers/TestWorld.h"
 #include "platform/GameObject.h"
-#include "platform/Layers.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/physics/Collider.h"
@@ -17,6 +16,7 @@
 #include "race/track/TrackBuilder.h"
 #include "race/track/TrackLayout.h"
 #include "routing/DontRemover.h"
+#include "state/GameLayers.h"
 #include "state/TrackProperties.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Mathf.h"
-#include "platform/render/FontAtlas.h"
+#include "platform/render/detail/FontAtlas.h"
 
 class GpuCache;
 class ShaderLibrary;

@@ -19,7 +19,7 @@
 class Engine;
 class GameObject;
 
-struct SceneLoader {
+struct SceneFileLoader {
     /// Builds the file's objects in `world` (null: as templates). Objects are left dormant;
     /// callers activate the roots. Returns the roots, empty with a log line on failure.
     static std::vector<GameObject*> Build(Engine* world, const std::string& jsonText,

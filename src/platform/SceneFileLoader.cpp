@@ -1,4 +1,4 @@
-#include "platform/SceneLoader.h"
+#include "platform/detail/SceneFileLoader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -222,8 +222,8 @@ void DumpNode(const GameObject* go, Json& out) {
 }
 }  // namespace
 
-std::vector<GameObject*> SceneLoader::Build(Engine* world, const std::string& text,
-                                            const std::string& fileName) {
+std::vector<GameObject*> SceneFileLoader::Build(Engine* world, const std::string& text,
+                                                const std::string& fileName) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log(fileName + ": not a valid content file (JSON parse error)");
@@ -243,7 +243,7 @@ std::vector<GameObject*> SceneLoader::Build(Engine* world, const std::string& te
     return b.roots;
 }
 
-std::vector<GameObject*> SceneLoader::LoadIntoWorld(const std::string& relativePath) {
+std::vector<GameObject*> SceneFileLoader::LoadIntoWorld(const std::string& relativePath) {
     Engine* e = Engine::Current();
     if (!e) return {};
     if (!Resources::Exists(relativePath)) {
@@ -255,7 +255,7 @@ std::vector<GameObject*> SceneLoader::LoadIntoWorld(const std::string& relativeP
     return roots;
 }
 
-std::string SceneLoader::Dump(const GameObject* root) {
+std::string SceneFileLoader::Dump(const GameObject* root) {
     Json j = Json::object();
     if (root) DumpNode(root, j);
     return j.dump(2);

@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-/// How a material shader name is drawn. Road and Grass are ground surfaces (per-pixel light with a
-/// second texture scale against tiling); Tree is alpha-cut, two-sided foliage that sways.
-enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle, Text };
+#include "platform/render/ShaderRole.h"
 
 struct ShaderProgram {
     uint32_t id = 0;
@@ -32,8 +30,6 @@ struct ScreenProgram {
 class ShaderLibrary {
 public:
     ~ShaderLibrary();
-    /// The role a shader name stands for ("Lit", "Mobile/VertexLit", ... fall back by keyword).
-    static ShaderRole RoleOf(const std::string& shaderName);
     ShaderProgram* Get(ShaderRole role, bool normalMap);
     /// Full-screen and special programs: "sky", "shadowDecal", "silhouette", "bright", "blur",
     /// "composite", "ui".

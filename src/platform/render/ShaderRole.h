@@ -1,0 +1,11 @@
+#pragma once
+// How a material's shader name is drawn: the renderer builds one program per role.
+#include <string>
+
+/// Road and Grass are ground surfaces (per-pixel light with a second texture scale against
+/// tiling); Tree is alpha-cut, two-sided foliage that sways.
+enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle, Text };
+
+/// The role a shader name stands for ("Lit", "Mobile/VertexLit", ... fall back by keyword); an
+/// unknown name is drawn as Lit, with one log line.
+ShaderRole ShaderRoleOf(const std::string& shaderName);
