@@ -1,8 +1,14 @@
 #include "FuzzTargets.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +20,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Reflection.h"
 #include "platform/Resources.h"
+#include "platform/WebRequest.h"
 #include "platform/render/Texture.h"
 #include "race/track/TrackDescription.h"
 #include "state/ModelContainer.h"
@@ -135,10 +142,78 @@ void Image(const uint8_t* data, size_t size) {
                 "pixels match the size");
 }
 
+// The version reply as the network brings it: a loopback server answers every request with the
+// input bytes as its whole raw reply, status line and headers included.
+class ReplyServer {
+public:
+    int port() {
+        std::call_once(started_, [this] { Start(); });
+        return port_;
+    }
+    void SetReply(std::string reply) {
+        std::lock_guard lock(mutex_);
+        reply_ = std::move(reply);
+    }
+
+private:
+    void Start() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Require(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0, "the reply server binds");
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(listener_, 16);
+        std::thread([this] { Serve(); }).detach();
+    }
+    void Serve() {
+        for (;;) {
+            int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) continue;
+            char request[4096];
+            (void)::recv(client, request, sizeof request, 0);
+            std::string reply;
+            {
+                std::lock_guard lock(mutex_);
+                reply = reply_;
+            }
+            for (size_t sent = 0; sent < reply.size();) {
+                ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += size_t(n);
+            }
+            ::close(client);
+        }
+    }
+    std::once_flag started_;
+    std::mutex mutex_;
+    std::string reply_;
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+void VersionReply(const uint8_t* data, size_t size) {
+    static ReplyServer server;
+    const int port = server.port();
+    server.SetReply(Text(data, size));
+    WebRequestOptions options;
+    options.timeoutSeconds = 2;
+    options.maxReplyBytes = 1024;
+    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/skarnvaleversion.php", options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline) S().world->Frame(1.0f / 60.0f);
+    Require(request->isDone(), "a request ends within its timeout");
+    Require(request->text.size() <= options.maxReplyBytes, "a reply is never longer than its cap");
+    Require(request->result == WebRequest::Result::Success || request->text.empty(), "a failed reply carries no text");
+}
+
 constexpr FuzzTarget kTargets[] = {
     {"profile", Profile},     {"prefs", Preferences},    {"suit", Suit},
     {"standings", Standings}, {"riderids", FinishOrder}, {"scene", SceneFile},
     {"catalogue", SceneFile}, {"track", Track},          {"image", Image},
+    {"version", VersionReply},
 };
 }  // namespace
 

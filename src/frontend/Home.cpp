@@ -9,6 +9,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
 #include "ui/PopupManager.h"
@@ -31,6 +32,13 @@ void Home::Start() {
     Time::SetTargetFrameRate(60);
     PlayerPrefs::DeleteKey("remindme");
     if (panelName) panelName->SetActive(false);
+    SelectFirstButton();
+}
+
+// The keys start on the first usable button: continue, else new game.
+void Home::SelectFirstButton() {
+    Button* first = loadButton && loadButton->interactable ? loadButton.get() : newGameButton.get();
+    if (first) first->Select();
 }
 
 void Home::Update() {
@@ -47,35 +55,18 @@ void Home::Update() {
         if (Input::GetKeyDown(Key::Return) && !TypedName().empty()) ConfirmNewGame();
         return;
     }
-    NavigateWithKeys();
-}
-
-void Home::NavigateWithKeys() {
-    if (Input::GetKeyDown(Key::Down)) MoveFocus(1);
-    if (Input::GetKeyDown(Key::Up)) MoveFocus(-1);
-    if (Input::GetKeyDown(Key::Return) && focus_ >= 0)
-        if (Button* b = menuButtons[size_t(focus_)].get()) b->Press();
     ShowFocus();
 }
 
-// Steps to the next usable button, wrapping; the first key press lands on the first usable one.
-void Home::MoveFocus(int step) {
-    int n = int(menuButtons.size());
-    int at = focus_ < 0 ? (step > 0 ? -1 : n) : focus_;
-    for (int k = 0; k < n; ++k) {
-        at = ((at + step) % n + n) % n;
-        Button* b = menuButtons[size_t(at)].get();
-        if (b && b->IsInteractable()) {
-            focus_ = at;
-            return;
-        }
-    }
-}
-
+// The frame follows the keyboard selection while it is on one of the frame's sibling buttons.
 void Home::ShowFocus() {
     if (!focusFrame) return;
-    Button* b = focus_ >= 0 ? menuButtons[size_t(focus_)].get() : nullptr;
-    auto* target = b ? b->GetComponent<RectTransform>() : nullptr;
+    EventSystem* events = EventSystem::current();
+    GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    Transform* row = focusFrame->transform()->parent();
+    bool onRow = selected && selected->activeInHierarchy() && selected->transform()->parent() == row &&
+                 selected->GetComponent<Button>();
+    auto* target = onRow ? selected->GetComponent<RectTransform>() : nullptr;
     focusFrame->gameObject()->SetActive(target != nullptr);
     if (!target) return;
     focusFrame->SetAnchors(target->anchorMin(), target->anchorMax());
@@ -123,6 +114,7 @@ void Home::ActivatePanel() {
 void Home::ClosePanel() {
     if (inputName) inputName->DeactivateInputField();
     if (panelName) panelName->SetActive(false);
+    SelectFirstButton();
 }
 
 void Home::ConfirmNewGame() {

@@ -4,7 +4,6 @@
 // the name panel, else asks to quit.
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
@@ -16,12 +15,12 @@
 class Home : public Component {
 public:
     Ref<Button> loadButton;           // continue
+    Ref<Button> newGameButton;        // where the keys start when there is nothing to continue
     Ref<GameObject> panelName;        // the name-entry panel
     Ref<RectTransform> panelTransform;
     Ref<InputField> inputName;
     Ref<Button> confirmName;          // the name panel's confirm, usable only with a name
-    std::vector<Ref<Button>> menuButtons;  // top to bottom, for the arrow keys and Enter
-    Ref<RectTransform> focusFrame;         // drawn around the button the keys point at
+    Ref<RectTransform> focusFrame;    // drawn around the selected button (arrow keys, Enter)
     static constexpr float kKeyboardLift = 286;  // canvas units the panel rises over the keyboard
 
     void NewGame();
@@ -34,9 +33,6 @@ public:
     /// The typed name without surrounding spaces.
     std::string TypedName() const;
 
-    /// The button the arrow keys point at (-1 before the first key).
-    int focused() const { return focus_; }
-
     void Start() override;
     void Update() override;
     void OnEnable() override;
@@ -44,10 +40,9 @@ public:
 
 
     static constexpr auto fields() {
-        return std::tuple{field("loadButton", &Home::loadButton), field("panelName", &Home::panelName),
+        return std::tuple{field("loadButton", &Home::loadButton), field("newGameButton", &Home::newGameButton), field("panelName", &Home::panelName),
                           field("panelTransform", &Home::panelTransform), field("inputName", &Home::inputName),
-                          field("confirmName", &Home::confirmName), field("menuButtons", &Home::menuButtons),
-                          field("focusFrame", &Home::focusFrame)};
+                          field("confirmName", &Home::confirmName), field("focusFrame", &Home::focusFrame)};
     }
     static constexpr auto methods() {
         return std::tuple{method("NewGame", &Home::NewGame), method("ActivatePanel", &Home::ActivatePanel),
@@ -57,9 +52,7 @@ public:
     }
 
 private:
-    void MoveFocus(int step);
     void ShowFocus();
-    void NavigateWithKeys();
-    int focus_ = -1;
+    void SelectFirstButton();
     BackHandler back_;
 };

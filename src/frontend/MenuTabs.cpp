@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,10 @@ void MenuTabs::Awake() { Build(); }
 void MenuTabs::Start() {
     PlaceTabs();
     if (selected < 0 && !panelObjects.empty()) Select(0);
+    // The arrow keys start from the tab bar.
+    EventSystem* events = EventSystem::current();
+    if (events && !events->currentSelectedGameObject() && !tabButtons.empty())
+        if (Button* b = tabButtons[0] ? tabButtons[0]->GetComponent<Button>() : nullptr) b->Select();
 }
 
 void MenuTabs::Update() {

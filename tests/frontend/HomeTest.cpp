@@ -4,6 +4,7 @@
 #include "frontend/Home.h"
 #include "platform/Files.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
@@ -105,23 +106,23 @@ TEST_F(HomeTest, EnterConfirmsTheNameAndBackClosesThePanel) {
     EXPECT_TRUE(WaitForScene("MainMenu"));
 }
 
-TEST_F(HomeTest, ArrowKeysStepOverTheDisabledContinueAndEnterPresses) {
+TEST_F(HomeTest, TheKeysStartOnTheFirstUsableButtonAndTheFrameFollowsThem) {
     StartGame();  // a first start: continue is disabled
-    ASSERT_EQ(home()->focused(), -1);
-    GameObject* frame = home()->focusFrame->gameObject();
-    EXPECT_FALSE(frame->activeSelf());
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->currentSelectedGameObject(), Find("NewGame"));
+    Frame();
+    RectTransform* frame = home()->focusFrame.get();
+    EXPECT_TRUE(frame->gameObject()->activeSelf());
     PressKey(Key::Down);
-    EXPECT_EQ(home()->focused(), 1);  // new game
-    EXPECT_TRUE(frame->activeSelf());
-    PressKey(Key::Down);
-    EXPECT_EQ(home()->focused(), 2);  // quit
-    PressKey(Key::Down);
-    EXPECT_EQ(home()->focused(), 1);  // wrapped past the disabled continue
+    EXPECT_EQ(events->currentSelectedGameObject(), Find("Quit"));
+    EXPECT_NEAR(frame->anchoredPosition().y, Find("Quit")->GetComponent<RectTransform>()->anchoredPosition().y, 1);
     PressKey(Key::Up);
-    EXPECT_EQ(home()->focused(), 2);
-    PressKey(Key::Up);
+    PressKey(Key::Up);  // continue is disabled: the selection stays on new game
+    EXPECT_EQ(events->currentSelectedGameObject(), Find("NewGame"));
     PressKey(Key::Return);
     EXPECT_TRUE(namePanel()->activeSelf());
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);  // pressed once, nothing else opened
 }
 
 TEST_F(HomeTest, QuitAsksFirstAndEscapeIsBack) {

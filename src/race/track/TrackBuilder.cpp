@@ -136,15 +136,21 @@ struct RoadMeshes {
     MeshPtr surface, leftBank, rightBank;
 };
 
+// The bank reaches below the ground's surface near the road, so no gap shows.
+constexpr float kBankDepth = 0.9f;  // metres below the road's base height
+
+/// How far out the bank runs from a road edge at `edgeHeight`, metres.
+float BankReach(const RoadRow& r, float edgeHeight) {
+    return std::max(0.5f, (edgeHeight - (r.baseHeight - kBankDepth)) * 0.6f);
+}
+
 RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const std::string& name) {
     std::vector<std::vector<Vector3>> surface, left, right;
     std::vector<float> distances;
     for (const RoadRow& r : rows) {
         Vector3 l = r.SurfaceAt(-r.halfWidth), rr = r.SurfaceAt(r.halfWidth);
-        // The bank reaches below the ground's surface near the road, so no gap shows.
-        float bottom = r.baseHeight - 0.9f;
-        float outL = std::max(0.5f, (l.y - bottom) * 0.6f), outR = std::max(0.5f, (rr.y - bottom) * 0.6f);
-        Vector3 lb = l - r.right * outL, rb = rr + r.right * outR;
+        float bottom = r.baseHeight - kBankDepth;
+        Vector3 lb = l - r.right * BankReach(r, l.y), rb = rr + r.right * BankReach(r, rr.y);
         lb.y = rb.y = bottom;
         surface.push_back({l, rr});
         left.push_back({lb, l});
@@ -172,21 +178,24 @@ void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, c
 /// Looks along a horizontal direction.
 Quaternion Facing(const Vector3& forward) { return Quat::LookRotation(forward, Vec3::up); }
 
-/// A loose object knocked over by riders that goes back to its place: a built-in shape (unit
-/// collider box in its own space), its material, size and mass.
+/// A loose object knocked over by riders that goes back to its place: a built-in shape two units
+/// tall (a collider box in its own space), its material, size and mass.
 struct LooseKind {
     const char* type;
     const char* primitive;
     const char* material;
-    Vector3 scale;     // of the unit shape
-    Vector3 collider;  // box in the shape's own space
-    float mass;        // kg
+    Vector3 scale;           // of the unit shape
+    Vector3 collider;        // box in the shape's own space
+    Vector3 colliderCenter;  // in the shape's own space
+    float mass;              // kg
 };
+// A cone's box covers only its heavy foot, so it stands firm on rough ground.
 constexpr LooseKind kLooseKinds[] = {
-    {"cones", "Cone", "Cone", {0.4f, 0.36f, 0.4f}, {1, 2, 1}, 3},
-    {"barrels", "Cylinder", "Barrel", {0.6f, 0.45f, 0.6f}, {1, 2, 1}, 15},
-    {"tyres", "Cylinder", "Tyres", {0.75f, 0.4f, 0.75f}, {1, 2, 1}, 25},
+    {"cones", "Cone", "Cone", {0.4f, 0.36f, 0.4f}, {1, 1.2f, 1}, {0, -0.4f, 0}, 3},
+    {"barrels", "Cylinder", "Barrel", {0.6f, 0.45f, 0.6f}, {1, 2, 1}, {0, 0, 0}, 15},
+    {"tyres", "Cylinder", "Tyres", {0.75f, 0.4f, 0.75f}, {1, 2, 1}, {0, 0, 0}, 25},
 };
+constexpr float kSettleSeconds = 2;  // loose objects settle on the ground before they mind moving
 
 const LooseKind* FindLooseKind(const std::string& type) {
     for (const LooseKind& k : kLooseKinds)
@@ -200,11 +209,19 @@ struct ObjectPlace {
     Vector3 forward, outward;  // along the lap; away from the road, horizontal
 };
 
+const RoadRow& RowOf(const TrackLayout& L, const TrackObject& o, float along) {
+    return o.road == "leadIn" ? L.LeadInRowAt(along) : L.CircuitRowAt(along);
+}
+
 ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
-    const RoadRow& r = L.CircuitRowAt(o.at + o.spacing * float(i));
+    const RoadRow& r = RowOf(L, o, o.at + o.spacing * float(i));
     const float side = float(o.side);
-    Vector3 p = r.SurfaceAt(side * (r.halfWidth + o.offset));
-    p.y = std::max(p.y, L.terrain.HeightAt(p.x, p.z));
+    // Out beyond the bank (high on a berm's outside) and where the ground beside the road has
+    // levelled off, so nothing stands on a slope.
+    const Vector3 edge = r.SurfaceAt(side * r.halfWidth);
+    const float clear = std::max(TrackLayout::kRoadsideSlope, BankReach(r, edge.y) + 0.5f);
+    Vector3 p = edge + r.right * (side * (clear + o.offset));
+    p.y = L.terrain.HeightAt(p.x, p.z);
     return {p, r.forward, r.right * side};
 }
 
@@ -212,22 +229,29 @@ ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
 constexpr float kPaneWidth = 8, kPaneHeight = 2.4f, kPaneBottom = 0.4f;
 constexpr float kPhotographerHeight = 1.7f;  // the flash is held at head height
 
-void BuildLooseObjects(Transform* parent, const TrackLayout& L, const TrackObject& o, const LooseKind& kind) {
+/// A loose object's return, armed once it has settled where it was put.
+void AddSettledBox(GameObject* go, std::vector<Ref<Box>>& settling) {
+    auto* box = go->AddComponent<Box>();
+    box->SetEnabled(false);
+    settling.emplace_back(box);
+}
+
+void BuildLooseObjects(Transform* parent, const TrackLayout& L, const TrackObject& o, const LooseKind& kind,
+                       std::vector<Ref<Box>>& settling) {
     for (int i = 0; i < o.count; ++i) {
         ObjectPlace at = PlaceOf(L, o, i);
-        float height = kind.scale.y * kind.collider.y;
         GameObject* go = Shape(parent, kind.material, kind.primitive, kind.material,
-                               at.position + Vec3::up * (height * 0.5f), kind.scale, Layers::Prop);
+                               at.position + Vec3::up * kind.scale.y, kind.scale, Layers::Prop);
         go->transform()->SetRotation(Facing(at.forward));
-        AddBoxCollider(go, Vec3::zero, kind.collider, false);
+        AddBoxCollider(go, kind.colliderCenter, kind.collider, false);
         AddBody(go, kind.mass);
-        go->AddComponent<Box>();
+        AddSettledBox(go, settling);
     }
 }
 
 void BuildGlass(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     // Child 0 the pane, child 1 its trigger (the burst's contract), then the frame it hangs in.
-    const RoadRow& r = L.CircuitRowAt(o.at);
+    const RoadRow& r = RowOf(L, o, o.at);
     GameObject* sign = NewChild(parent, "GlassSign", Layers::Prop);
     sign->SetActive(false);  // wakes once its pane and trigger are in place
     sign->transform()->SetPositionAndRotation(r.centre, Facing(r.forward));
@@ -257,18 +281,20 @@ void BuildHint(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     GameObject* holder = NewChild(parent, "FirstRaceHint");
     GameObject* hint = NewChild(holder->transform(), "HintSign", Layers::Prop);
     hint->SetActive(false);  // shown by the guide on the first race only
-    hint->transform()->SetPositionAndRotation(at.position, Facing(-at.outward));
+    // Faces the riders coming up the road, turned a little toward its middle.
+    hint->transform()->SetPositionAndRotation(at.position,
+                                              Facing(Vec3::Normalize(-at.forward - at.outward * 0.35f)));
     for (float x : {-2.6f, 2.6f})
         Shape(hint->transform(), "Post", "Cube", "Fence", Vector3(x, 1.2f, 0.05f),
               Vector3(0.15f, 2.4f, 0.15f), Layers::Prop);
     Shape(hint->transform(), "Board", "Cube", "Sign", Vector3(0, 2.1f, 0), Vector3(5.6f, 1.2f, 0.06f),
           Layers::Prop);
     GameObject* words = NewChild(hint->transform(), "Text", Layers::Prop);
-    words->transform()->SetLocalPosition(Vector3(0, 2.1f, -0.05f));
-    words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));  // reads from the road
+    words->transform()->SetLocalPosition(Vector3(0, 2.1f, 0.05f));  // on the board's face
+    words->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));   // texts read from their -z side
     auto* text = words->AddComponent<TextMesh>();
     text->text = o.text;
-    text->characterSize = 0.045f;
+    text->characterSize = 0.038f;
     text->color = Color(0.1f, 0.1f, 0.12f);
     auto* guide = holder->AddComponent<GuideDetector>();
     guide->saveKey = "GuideFirstRace";
@@ -303,6 +329,13 @@ void TrackBuilder::Awake() {
     BuildRaceObjects();
     BuildTrackObjects(worldObject->transform());
     ShareWithScene();
+    Invoke(
+        [this] {
+            for (auto& box : settling_)
+                if (box) box->SetEnabled(true);
+            settling_.clear();
+        },
+        kSettleSeconds);
 }
 
 void TrackBuilder::BuildRoads(Transform* parent) {
@@ -423,7 +456,7 @@ void TrackBuilder::BuildProps(Transform* parent) {
                           Vector3(1.4f, 0.9f, 0.9f), Layers::Prop, Vector3(0, p.yaw, 0));
                 AddBoxCollider(bale, Vec3::zero, Vec3::one, false);
                 AddBody(bale, 30);
-                bale->AddComponent<Box>();  // knocked bales return to their place
+                AddSettledBox(bale, settling_);  // knocked bales return to their place
                 break;
             }
             case PropPlace::Kind::Banner: {
@@ -469,7 +502,7 @@ void TrackBuilder::BuildTrackObjects(Transform* parent) {
     GameObject* objects = NewChild(parent, "TrackObjects");
     for (const TrackObject& o : layout_->description().objects) {
         if (const LooseKind* kind = FindLooseKind(o.type))
-            BuildLooseObjects(objects->transform(), *layout_, o, *kind);
+            BuildLooseObjects(objects->transform(), *layout_, o, *kind, settling_);
         else if (o.type == "glass")
             BuildGlass(objects->transform(), *layout_, o);
         else if (o.type == "hint")

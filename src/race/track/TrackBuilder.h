@@ -17,6 +17,7 @@
 #include "platform/Mathf.h"
 
 class BezierSpline;
+class Box;
 class GameObject;
 class Transform;
 class TrackLayout;
@@ -72,4 +73,5 @@ private:
     void ShareWithScene();
 
     std::shared_ptr<TrackLayout> layout_;
+    std::vector<Ref<Box>> settling_;  // loose objects' returns, armed once they have settled
 };

@@ -119,6 +119,11 @@ void TrackDescription::SanitizeObjects() {
             Logf("track {}: unknown object type \"{}\" at {} m ignored", name, o.type, o.at);
             continue;
         }
+        if (o.road != "circuit" && o.road != "leadIn") {
+            Logf("track {}: object road \"{}\" is neither circuit nor leadIn; using the circuit", name,
+                 o.road);
+            o.road = "circuit";
+        }
         o.side = o.side < 0 ? -1 : 1;
         o.count = std::clamp(o.count, 1, 40);
         o.spacing = std::clamp(o.spacing, 0.5f, 100.0f);

@@ -49,18 +49,19 @@ struct TrackProps {
 /// "meter" (a road measure shown with --dev).
 struct TrackObject {
     std::string type;
-    float at = 0;       // lap distance of the first object (m)
-    int side = 1;       // +1: right of the riding direction, -1: left
-    int count = 3;      // objects in the group
-    float spacing = 3;  // metres between them along the lap
-    float offset = 1;   // metres beyond the road's edge (glass: none, it spans the road)
-    std::string text;   // hint: the sign's words
+    std::string road = "circuit";  // or "leadIn": `at` is then metres ahead of the grid
+    float at = 0;                  // lap distance of the first object (m)
+    int side = 1;                  // +1: right of the riding direction, -1: left
+    int count = 3;                 // objects in the group
+    float spacing = 3;             // metres between them along the lap
+    float offset = 1;              // metres beyond the road's edge (glass: none, it spans the road)
+    std::string text;              // hint: the sign's words
 
     static constexpr auto fields() {
-        return std::tuple{field("type", &TrackObject::type),       field("at", &TrackObject::at),
-                          field("side", &TrackObject::side),       field("count", &TrackObject::count),
-                          field("spacing", &TrackObject::spacing), field("offset", &TrackObject::offset),
-                          field("text", &TrackObject::text)};
+        return std::tuple{field("type", &TrackObject::type),     field("road", &TrackObject::road),
+                          field("at", &TrackObject::at),         field("side", &TrackObject::side),
+                          field("count", &TrackObject::count),   field("spacing", &TrackObject::spacing),
+                          field("offset", &TrackObject::offset), field("text", &TrackObject::text)};
     }
 };
 

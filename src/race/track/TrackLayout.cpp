@@ -374,6 +374,11 @@ const RoadRow& TrackLayout::CircuitRowAt(float lapDistance) const {
     return circuitRows[size_t(i) % circuitRows.size()];
 }
 
+const RoadRow& TrackLayout::LeadInRowAt(float distance) const {
+    long i = long(leadInStartRow) + std::lround(std::max(0.0f, distance) / kRowSpacing);
+    return leadInRows[size_t(std::min(i, long(leadInRows.size()) - 1))];
+}
+
 float TrackLayout::CircuitHeightAt(float lapDistance) const {
     float step = stats.lapLength / float(circuitRows.size());
     float f = Mathf::Repeat(lapDistance, stats.lapLength) / step;
@@ -644,7 +649,7 @@ void TrackLayout::BuildTerrain() {
                 float edge = dist - n.row->halfWidth;
                 // Well under the road (its jumps and banks stand on the ground's own level) and
                 // easing up to just below the road's edge, then out into the hills.
-                float sink = 0.8f - 0.7f * SmoothStep01(0, 2, edge);
+                float sink = 0.8f - 0.7f * SmoothStep01(0, kRoadsideSlope, edge);
                 float nearRoad = n.row->baseHeight - sink;
                 h = Mathf::LerpUnclamped(nearRoad, hills, SmoothStep01(2.5f, 2.5f + kBlendDistance, edge));
             }

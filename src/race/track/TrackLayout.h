@@ -69,6 +69,8 @@ public:
     static constexpr float kRouteLift = 0.5f;
     /// Metres the grid slots and put-back points stand above the road surface.
     static constexpr float kSlotLift = 0.05f;
+    /// Metres beside a road's edge over which the ground rises from under the road to its own level.
+    static constexpr float kRoadsideSlope = 2;
 
     explicit TrackLayout(const TrackDescription& description);
 
@@ -92,6 +94,9 @@ public:
     float EdgeDistance(float x, float z, const RoadRow** nearest = nullptr) const;
     /// The circuit row nearest to a lap distance.
     const RoadRow& CircuitRowAt(float lapDistance) const;
+    /// The lead-in row a distance ahead of where its route starts (just ahead of the grid),
+    /// clamped to the lead-in's end.
+    const RoadRow& LeadInRowAt(float distance) const;
 
     /// Spline parameter of the circuit at a lap distance (wrapped).
     float CircuitParameterAt(float lapDistance) const;

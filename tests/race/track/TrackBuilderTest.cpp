@@ -4,15 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "bike/GlassScatter.h"
 #include "helpers/TestWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/TypeRegistry.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/spline/BezierSpline.h"
+#include "race/Box.h"
+#include "race/BoxTrigger.h"
+#include "race/Flash.h"
 #include "race/track/TrackBuilder.h"
 #include "race/track/TrackLayout.h"
 
@@ -150,6 +156,68 @@ TEST_F(TrackBuilderTest, HallStretchesAreGivenInTheRoutesOwnMeasure) {
     }
     EXPECT_NE(GameObject::Find("Hall0"), nullptr);
     SceneManager::ResetRegistry();
+}
+
+TEST_F(TrackBuilderTest, DescribedObjectsStandReadyInTheScene) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("TrackStadium"));
+    TrackBuilder* b = FindObjectOfType<TrackBuilder>();
+    ASSERT_NE(b, nullptr);
+    Frames(240);  // they settle, then their returns are armed
+    int loose = 0, flashes = 0, panes = 0;
+    for (Box* box : FindObjectsOfType<Box>()) {
+        SCOPED_TRACE(box->gameObject()->name);
+        EXPECT_TRUE(box->enabled());
+        // Where it settled, not where it was dropped: a return puts it back on the ground.
+        EXPECT_LT(Vec3::Distance(box->startPos, box->transform()->position()), 0.05f);
+        if (box->gameObject()->name == "HayBale") continue;
+        ++loose;
+        EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_GT(Vec3::Dot(box->transform()->up(), Vec3::up), 0.9f) << "standing, not lying";
+    }
+    for (Flash* f : FindObjectsOfType<Flash>()) flashes += f->sprite ? 1 : 0;
+    for (GlassScatter* g : FindObjectsOfType<GlassScatter>()) {
+        ++panes;
+        auto* trigger = g->transform()->GetChild(1)->GetComponent<BoxTrigger>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->once);
+        EXPECT_TRUE(bool(trigger->onTrigger2)) << "the burst is bound";
+        EXPECT_NE(g->shardTemplate.get(), nullptr);
+    }
+    int described = 0, describedFlashes = 0, describedPanes = 0;
+    for (const TrackObject& o : b->layout()->description().objects) {
+        if (o.type == "cones" || o.type == "barrels" || o.type == "tyres") described += o.count;
+        if (o.type == "flashes") describedFlashes += o.count;
+        if (o.type == "glass") ++describedPanes;
+    }
+    EXPECT_EQ(loose, described);
+    EXPECT_EQ(flashes, describedFlashes);
+    EXPECT_EQ(panes, describedPanes);
+    EXPECT_GT(described, 0);
+    SceneManager::ResetRegistry();
+}
+
+TEST_F(TrackBuilderTest, UnknownObjectsAreDroppedAndOddValuesClamped) {
+    TrackDescription d = TrackDescription::Fallback();
+    TrackObject rocket, cones;
+    rocket.type = "rocket";
+    cones.type = "cones";
+    cones.road = "moon";
+    cones.side = 5;
+    cones.count = 500;
+    cones.spacing = 0.1f;
+    cones.offset = -4;
+    d.objects = {rocket, cones};
+    LogCapture log;
+    d.Sanitize();
+    ASSERT_EQ(d.objects.size(), 1u);
+    EXPECT_TRUE(log.Contains("unknown object type \"rocket\""));
+    EXPECT_TRUE(log.Contains("neither circuit nor leadIn"));
+    const TrackObject& o = d.objects[0];
+    EXPECT_EQ(o.road, "circuit");
+    EXPECT_EQ(o.side, 1);
+    EXPECT_EQ(o.count, 40);
+    EXPECT_FLOAT_EQ(o.spacing, 0.5f);
+    EXPECT_FLOAT_EQ(o.offset, 0);
 }
 
 }  // namespace
