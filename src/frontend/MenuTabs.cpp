@@ -63,6 +63,9 @@ void MenuTabs::PlaceTabs() {
 }
 
 void MenuTabs::Build() {
+    // A tab's event keeps its code listener only where it was made: copying an event (a growing
+    // list) drops listeners, so the list gets room for every tab first.
+    if (helper) helper->buttonActions.reserve(helper->buttonActions.size() + tabs.size());
     for (const MenuTab& tab : tabs) {
         if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
         GameObject* original = Resources::LoadTemplate(tab.panel);
