@@ -112,7 +112,9 @@ HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps,
         TrackModel& track = data->freeRideTracks[size_t(out.careerIndex)];
         StaticData::Instance()->isFreeRide = false;  // as the career panel does when shown
         TrackSelection::Store(track, out.careerIndex);
-        TrackSelection::WriteRaceSettings(track);
+        // The preview's settings, for this race only: the player's stored ones stay as they are.
+        StaticData::raceOverride.lap = track.lap;
+        StaticData::raceOverride.opponents = int(track.opponents.size());
         return track.trackScene;
     };
     race.afterRace = [&](Engine& engine, HeadlessRaceResult& raced) {

@@ -124,7 +124,7 @@ TEST_F(ResultScreen, RowsFollowTheOrderWithTheirBackgrounds) {
     Open();
     RunUntilHandedOver();
     ASSERT_EQ(results->rows.size(), 5u);
-    const char* sprites[] = {"UI/row_odd", "UI/row_even", "UI/row_player", "UI/row_even", "UI/row_odd"};
+    const char* sprites[] = {"UI/Results/row_odd", "UI/Results/row_even", "UI/Results/row_player", "UI/Results/row_even", "UI/Results/row_odd"};
     const char* names[] = {"Rider 3", "Rider 2", "Player", "Rider 1", "Rider 4"};
     for (size_t i = 0; i < 5; ++i) {
         auto* tab = results->rows[i]->GetComponent<FinishDataTab>();
