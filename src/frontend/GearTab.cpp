@@ -8,7 +8,9 @@
 #include "ui/LeantweenEditor.h"
 
 namespace {
+// The six tile names, and one for a tile template the six shops share.
 const bool registered = [] {
+    RegisterComponent<GearTab>("GearTab");
     for (const GearCategory& c : GearCategory::All()) RegisterComponent<GearTab>(c.tabName);
     return true;
 }();

@@ -1,6 +1,9 @@
 #include "platform/render/Texture.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
 
 #include <algorithm>
 
@@ -122,4 +125,18 @@ Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear();
     const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Texture::WriteJpeg(const std::string& path, int quality) const {
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height) * 4) {
+        Log("cannot write " + path + ": the picture has no pixels");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!stbi_write_jpg(path.c_str(), width, height, 4, pixels.data(), quality)) {
+        Log("cannot write " + path);
+        return false;
+    }
+    return true;
 }
