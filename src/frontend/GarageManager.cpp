@@ -1,14 +1,11 @@
 #include "frontend/GarageManager.h"
 
 #include "frontend/GearCategory.h"
+#include "platform/Log.h"
 #include "platform/Singleton.h"
 #include "state/QualityManager.h"
 #include "state/RiderQualty.h"
-#if __has_include("ui/PopupManager.h")
 #include "ui/PopupManager.h"
-#define MX_HAS_POPUPS 1
-#endif
-#include "platform/Log.h"
 
 namespace {
 const bool registered = RegisterComponent<GarageManager>("GarageManager");
@@ -54,7 +51,9 @@ void GarageManager::Caption(const std::string& caption, TextAnchor alignment, co
 void GarageManager::SetToBuy(int price, std::function<void()> action, const std::string& stuff) {
     _action = std::move(action);
     _stuff = stuff;
-    Caption("Buy", TextAnchor::MiddleLeft, "$" + std::to_string(price), true);
+    std::string label = "$";
+    label += std::to_string(price);  // (not "$" + ...: g++ 12 warns falsely about that)
+    Caption("Buy", TextAnchor::MiddleLeft, label, true);
     if (Button* b = useButton.get()) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([this] { OpenPanelBuy(); });
@@ -77,11 +76,9 @@ void GarageManager::SetUsed() {
 
 void GarageManager::OpenPanelBuy() {
     const std::string question = "Are you sure want to buy this " + _stuff + "?";
-#ifdef MX_HAS_POPUPS
     if (PopupManager* popups = PopupManager::instance.get())
         popups->Set(question, {_action}, "Sure");
     else
-#endif
         Log("no popup manager in this scene to ask: " + question);
     onClicked.Invoke();
 }

@@ -5,10 +5,10 @@
 #include "frontend/GarageManager.h"
 #include "frontend/GearTab.h"
 #include "frontend/InventoryUpdater.h"
+#include "frontend/TextureSpriteManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 #include "platform/ui/Toast.h"
 #include "state/DataResources.h"
 #include "state/QualityManager.h"
@@ -88,15 +88,19 @@ void GearMenu::SpawnItems() {
             data->SaveInventory();
             item.isOwned = true;
         }
-        auto icon = item.isLocked ? lockedItem.ptr : (item.pathIcon.empty() ? nullptr : Resources::Load<Sprite>(item.pathIcon));
+        auto icon = item.isLocked ? lockedItem.ptr : TextureSpriteManager::GetSprite(item.pathIcon);
         spawnedTabs.emplace_back(tab);
         tab->SetItem(item, this, icon, int(index));
     }
 }
 
 void GearMenu::Clear() {
+    // Hidden now, destroyed at the end of the frame: Clear also runs while the scene is torn down.
     for (auto& tab : spawnedTabs)
-        if (GearTab* t = tab.get()) DestroyImmediate(t->gameObject());
+        if (GearTab* t = tab.get()) {
+            t->gameObject()->SetActive(false);
+            Destroy(t->gameObject());
+        }
     spawnedTabs.clear();
 }
 

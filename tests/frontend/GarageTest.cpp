@@ -20,6 +20,8 @@
 #include "state/DataResources.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
+#include "ui/Popup.h"
+#include "ui/PopupManager.h"
 
 namespace {
 using uitest::MakeImage;
@@ -154,6 +156,41 @@ TEST_F(GarageTest, MoneyEqualToThePriceBuysInOneSaveAndLeavesNothing) {
     EXPECT_EQ(GarageManager::helmet, "helmet_stripe");
     EXPECT_EQ(inventory->moneyText->text, "0");
     EXPECT_NE(SuitFile().find("helmet_stripe"), std::string::npos);
+}
+
+TEST_F(GarageTest, BuyingFromThePopupEquipsShowsUsedAndSavesProfileAndLook) {
+    GameObject* popups = MakeImage(canvas, "Popups", {0, 0}, {1920, 1080})->gameObject();
+    auto* manager = popups->AddComponent<PopupManager>();
+    manager->popupTemplate = Resources::LoadTemplate("ui/Popup");
+    manager->container = popups->transform();
+    ASSERT_TRUE(manager->popupTemplate);
+    StaticData::Instance()->itemContainer.star = 1000;
+    StaticData::Instance()->itemContainer.money = 1000;
+    inventory->UpdateInventory();
+    EXPECT_EQ(inventory->moneyText->text, "1000");
+    GearMenu* bikes = Shop("BikeMenu");
+    bikes->SpawnItem(true);
+    Tile(bikes, 2)->thisButton->Press();  // Mudhawk 250, 450
+    EXPECT_EQ(Price(), "$450");
+    garage->useButton->Press();
+    Popup* popup = manager->Topmost();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->title->text, "Are you sure want to buy this Bike?");
+    EXPECT_EQ(popup->rightText->text, "Sure");
+    EXPECT_EQ(StaticData::Money(), 1000) << "nothing is bought before the answer";
+    popup->sureButton->Press();
+    EXPECT_EQ(StaticData::Money(), 550);
+    EXPECT_EQ(inventory->moneyText->text, "550");
+    EXPECT_EQ(Caption(), "Used");
+    EXPECT_FALSE(garage->useButton->interactable);
+    EXPECT_EQ(GarageManager::bike, "bike_mudhawk_250");
+    const ModelContainer saved = SavedProfile();
+    EXPECT_EQ(saved.money, 550);
+    EXPECT_EQ(saved.bikes, (std::vector<int>{0, 2}));
+    EXPECT_NE(SuitFile().find("bike_mudhawk_250"), std::string::npos);
+    // A second press of the control cannot buy again: it is "Used" now.
+    garage->useButton->Press();
+    EXPECT_EQ(manager->Topmost(), nullptr);
 }
 
 TEST_F(GarageTest, TooLittleMoneyShowsTheToastAndChangesNothing) {
