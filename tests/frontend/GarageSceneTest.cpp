@@ -1,9 +1,11 @@
-// The garage tab of the real menu scene drawn on software GL: the stage's rider and bike appear in
-// the garage view, the category bar switches shops, leaving the tab takes the stage away; and the
+// The garage tab of the real menu scene drawn on software GL: the show bike rides onto the stand
+// and stops, the stage's rider and bike appear in the garage view, the category bar switches shops, leaving the tab takes the stage away; and the
 // icon tool writes its numbered pictures into the data folder only with --dev.
 #include <filesystem>
 #include <set>
 
+#include "bike/CarWheelsRotator.h"
+#include "bike/MotocrossCurveRide.h"
 #include "cameras/GarageCameraMovement.h"
 #include "frontend/GarageCategoryBar.h"
 #include "frontend/GarageManager.h"
@@ -44,12 +46,21 @@ TEST_F(GarageSceneTest, TheGarageTabShowsTheRiderAndSwitchesShops) {
     const int garageTab = tabs->IndexOf("menus/Garage");
     ASSERT_GE(garageTab, 0);
     tabs->Select(garageTab);
-    Frames(60);
+    Frames(180);  // three seconds: the show bike rides in and stops
     auto* studio = FindObjectOfType<GarageStudio>();
     auto* bar = FindObjectOfType<GarageCategoryBar>();
     ASSERT_TRUE(studio && bar && GarageManager::instance);
     ASSERT_NE(studio->stage(), nullptr);
     EXPECT_EQ(bar->opened, 0);
+    // The show bike rode in along its curve and braked to a stop on the stand, wheels still.
+    auto* ride = studio->stage()->GetComponentInChildren<MotocrossCurveRide>(true);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(ride->speed, 0);
+    EXPECT_NEAR(ride->progress, 1, 1e-3f);
+    EXPECT_EQ(ride->wheel->maxSpeed, 0);
+    Transform* stand = studio->movement()->target.get();
+    EXPECT_LT(glm::length(ride->transform()->position() - stand->position()), 0.05f);
+    EXPECT_GT(Vec3::Dot(ride->transform()->forward(), stand->forward()), 0.99f);
     ASSERT_EQ(bar->menus.size(), 6u);
     EXPECT_EQ(bar->menus[0]->spawnedTabs.size(), 7u);
 
