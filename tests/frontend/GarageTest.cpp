@@ -9,6 +9,7 @@
 #include "frontend/GearMenu.h"
 #include "frontend/GearTab.h"
 #include "frontend/InventoryUpdater.h"
+#include "frontend/ItemTab.h"
 #include "frontend/UsernameRider.h"
 #include "helpers/TestWorld.h"
 #include "platform/Files.h"
@@ -275,5 +276,29 @@ TEST_F(GarageTest, TheNameSaveIsOffWhileTheInputIsEmpty) {
     names->Save();
     EXPECT_EQ(StaticData::Username(), "Ayla");
     EXPECT_EQ(SavedProfile().username, "Ayla");
+}
+}  // namespace
+
+namespace {
+using SpareTileTest = uitest::UiWorldTest;
+
+TEST_F(SpareTileTest, AClickRaisesTheIdAndTheHoverHidesTheTilesOwnImage) {
+    Image* tile = MakeImage(canvas, "Spare", {0, 0}, {200, 200});
+    auto* tab = tile->gameObject()->AddComponent<ItemTab>();
+    tab->itemImage = MakeImage(tile->gameObject(), "Picture", {0, 0}, {150, 150});
+    tab->hover = MakeImage(tile->gameObject(), "Hover", {0, 0}, {200, 200})->gameObject();
+    auto sprite = Resources::Load<Sprite>("Boots/Icons/boots_trail");
+    ASSERT_NE(sprite, nullptr);
+    int clicked = -1;
+    tab->Set(5, sprite, [&](int id) { clicked = id; });
+    EXPECT_EQ(tab->itemImage->sprite.get(), sprite.get());
+    tab->Click();
+    EXPECT_EQ(clicked, 5);
+    tab->ActivateHover(true);
+    EXPECT_TRUE(tab->hover->activeSelf());
+    EXPECT_FALSE(tile->enabled());
+    tab->ActivateHover(false);
+    EXPECT_FALSE(tab->hover->activeSelf());
+    EXPECT_TRUE(tile->enabled());
 }
 }  // namespace
