@@ -3,7 +3,6 @@
 #include "frontend/GarageStudio.h"
 #include "frontend/GearMenu.h"
 #include "platform/GameObject.h"
-#include "platform/Input.h"
 
 namespace {
 const bool registered = RegisterComponent<GarageCategoryBar>("GarageCategoryBar");
@@ -31,11 +30,4 @@ void GarageCategoryBar::Open(int index) {
     for (size_t i = 0; i < buttons.size(); ++i)
         if (Button* b = buttons[i].get())
             if (auto* image = b->GetComponent<Image>()) image->color = int(i) == index ? selectedColor : normalColor;
-}
-
-void GarageCategoryBar::Update() {
-    if (!Input::GetKeyDown(Key::Tab) || menus.empty()) return;
-    const int n = int(menus.size());
-    const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-    Open(((opened < 0 ? 0 : opened) + (back ? n - 1 : 1)) % n);
 }

@@ -12,8 +12,8 @@ class GearMenu;
 class GarageStudio;
 
 /// The garage's category switches: one shop open at a time (the one closed first, so the rider
-/// wears the equipped look again before the next list is built), the stand glides to the
-/// category's pose, and Tab / Shift+Tab step through the categories on the keyboard.
+/// wears the equipped look again before the next list is built), and the stand glides to the
+/// category's pose. The switches are buttons, so the menu keys reach them too.
 class GarageCategoryBar : public Component {
 public:
     std::vector<Ref<GearMenu>> menus;  // index-aligned with buttons and presets
@@ -26,7 +26,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     /// Opens category `index`; the open one or an unknown one: nothing.
     void Open(int index);
 

@@ -2,6 +2,7 @@
 
 #include "frontend/GarageCategoryBar.h"
 #include "frontend/MenuTabs.h"
+#include "ui/ButtonHelper.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -44,6 +45,8 @@ void GarageShortcut::Update() {
         sceneAsked_ = true;
         return;
     }
+    // The tab bar shows its first panel a moment after the load; choosing earlier would be undone.
+    if (tabs->selected < 0 || (tabs->helper && tabs->helper->IsInvoking())) return;
     const int panel = tabs->IndexOf(kGaragePanel);
     if (panel < 0) {
         Log("--garage: the menu has no garage tab");

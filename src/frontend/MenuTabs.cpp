@@ -63,6 +63,9 @@ void MenuTabs::PlaceTabs() {
 }
 
 void MenuTabs::Build() {
+    // A copied event keeps only its scene bindings: the bar's actions must never move while their
+    // code listeners are added, or every tab but the last would lose its panel.
+    if (helper) helper->buttonActions.reserve(helper->buttonActions.size() + tabs.size());
     for (const MenuTab& tab : tabs) {
         if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
         GameObject* original = Resources::LoadTemplate(tab.panel);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/InventoryUpdater.h"
+#include "platform/GameObject.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/Time.h"
@@ -21,11 +22,17 @@ std::string Trimmed(const std::string& s) {
 
 void UsernameRider::OnEnable() {
     transform()->SetAsLastSibling();
+    back_.Push(this, BackPriority::Panel, [this] {
+        gameObject()->SetActive(false);
+        return true;
+    });
     if (InputField* f = inputField.get()) {
         if (f->characterLimit == 0) f->characterLimit = kMaxLength;
         f->SetTextWithoutNotify(StaticData::Username());
     }
 }
+
+void UsernameRider::OnDisable() { back_.Remove(); }
 
 void UsernameRider::Update() {
     const bool hasName = inputField && !Trimmed(inputField->text()).empty();

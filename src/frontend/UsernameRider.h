@@ -3,12 +3,13 @@
 
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 
 /// The rider-name editor: filled with the profile's name, saved by its control, and lifted above
-/// the on-screen keyboard while that shows.
+/// the on-screen keyboard while that shows. Back (Escape) closes it unsaved.
 class UsernameRider : public Component {
 public:
     Ref<InputField> inputField;
@@ -21,6 +22,7 @@ public:
     static constexpr int kMaxLength = 16;    // characters
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Save();
 
@@ -30,4 +32,7 @@ public:
                           field("upPosition", &UsernameRider::upPosition)};
     }
     static constexpr auto methods() { return std::tuple{method("Save", &UsernameRider::Save)}; }
+
+private:
+    BackHandler back_;
 };

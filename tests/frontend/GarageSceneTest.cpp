@@ -14,6 +14,7 @@
 #include "frontend/GearTab.h"
 #include "frontend/IconCapture.h"
 #include "frontend/MenuTabs.h"
+#include "ui/ButtonHelper.h"
 #include "platform/App.h"
 #include "platform/SceneManager.h"
 #include "platform/render/RenderFixture.h"
@@ -40,15 +41,18 @@ protected:
 
 TEST_F(GarageSceneTest, TheGarageTabShowsTheRiderAndSwitchesShops) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-    Frames(2);
     auto* tabs = FindObjectOfType<MenuTabs>();
     ASSERT_NE(tabs, nullptr);
+    // The bar shows its first panel a moment after the load.
+    for (int i = 0; i < 120 && (tabs->selected < 0 || (tabs->helper && tabs->helper->IsInvoking())); ++i) Frames(1);
+    ASSERT_GE(tabs->selected, 0);
     const int garageTab = tabs->IndexOf("menus/Garage");
     ASSERT_GE(garageTab, 0);
     tabs->Select(garageTab);
     Frames(180);  // three seconds: the show bike rides in and stops
     auto* studio = FindObjectOfType<GarageStudio>();
     auto* bar = FindObjectOfType<GarageCategoryBar>();
+    ASSERT_EQ(tabs->selected, garageTab);
     ASSERT_TRUE(studio && bar && GarageManager::instance);
     ASSERT_NE(studio->stage(), nullptr);
     EXPECT_EQ(bar->opened, 0);
@@ -72,10 +76,8 @@ TEST_F(GarageSceneTest, TheGarageTabShowsTheRiderAndSwitchesShops) {
     EXPECT_GT(DistinctColours(*view), 20);
     if (const char* keep = std::getenv("MX_RENDER_SHOTS")) renderer->SaveScreenshot(std::string(keep) + "/garage.png");
 
-    // Tab steps to the suits: the bikes' list goes, the suits' list comes.
-    Input::SetKey(Key::Tab, true);
-    Frames(1);
-    Input::SetKey(Key::Tab, false);
+    // The suits' button: the bikes' list goes, the suits' list comes.
+    bar->buttons[1]->Press();
     Frames(1);
     EXPECT_EQ(bar->opened, 1);
     EXPECT_TRUE(bar->menus[0]->spawnedTabs.empty());

@@ -14,6 +14,7 @@
 #include "helpers/TestWorld.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -276,6 +277,9 @@ TEST_F(GarageTest, TheNameSaveIsOffWhileTheInputIsEmpty) {
     names->Save();
     EXPECT_EQ(StaticData::Username(), "Ayla");
     EXPECT_EQ(SavedProfile().username, "Ayla");
+    // Back (Escape) closes the editor.
+    EXPECT_TRUE(BackStack::Back());
+    EXPECT_FALSE(editor->activeSelf());
 }
 }  // namespace
 
