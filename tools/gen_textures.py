@@ -474,6 +474,31 @@ def soft_blob(size, color, power=1.5):
     return c
 
 
+def ring(size, inner, outer):
+    """A white ring between radii `inner` and `outer` (fractions of the size), soft at both edges."""
+    c = Canvas(size, size)
+
+    def f(u, v, x, y):
+        d = math.sqrt((u - 0.5) ** 2 + (v - 0.5) ** 2)
+        edge = min(d - inner, outer - d) * size
+        return (1, 1, 1, clamp01(edge + 0.5))
+    c.shade(f)
+    return c
+
+
+def ui_frame(size, radius, thickness):
+    """A white rounded border `thickness` pixels wide, clear inside."""
+    outer = rounded_rect(0.5, 0.5, size - 0.5, size - 0.5, radius)
+    inner = rounded_rect(thickness, thickness, size - thickness, size - thickness, radius - thickness / 2)
+    c = Canvas(size, size)
+
+    def f(u, v, x, y):
+        ring_distance = max(outer(x + 0.5, y + 0.5), -inner(x + 0.5, y + 0.5))
+        return (1, 1, 1, clamp01(0.5 - ring_distance))
+    c.shade(f)
+    return c
+
+
 def checker_banner(w, h):
     c = Canvas(w, h)
 
@@ -1255,6 +1280,11 @@ def main():
         for name in [rel] + aliases.get(rel, []):
             canvas.save(os.path.join(out, name + ".png"))
 
+    def save_border(rel, pixels):
+        """Nine-slice borders of a sprite (its settings file next to the picture)."""
+        with open(os.path.join(out, rel + ".sprite.json"), "w") as f:
+            f.write(json.dumps({"border": [pixels] * 4}) + "\n")
+
     # Ground and props: the names the track materials use (materials/*.json).
     for rel, fn, seed, size in [("road", dirt_road, 11, 256), ("dirt", dirt, 17, 256), ("grass", grass, 12, 256),
                                 ("sand", sand, 13, 256), ("rock", rock, 14, 256), ("mud", mud, 15, 128),
@@ -1308,6 +1338,14 @@ def main():
     save(ui_panel(64, 30, (1, 1, 1, 1)), "UI/button")
     save(ui_panel(8, 0.01, (1, 1, 1, 1)), "UI/white")
     save(soft_blob(64, (1, 1, 1, 1), 0.05), "UI/circle")
+    # Race HUD: the minimap's frame, the boost gauge's ring and the standings rows.
+    save(ui_frame(64, 12, 5), "UI/frame")
+    save_border("UI/frame", 14)
+    save(ring(64, 0.36, 0.48), "UI/ring")
+    save(ui_panel(64, 10, (0.92, 0.93, 0.95, 0.92)), "UI/row")
+    save(ui_panel(64, 10, hexc("ffca28")), "UI/row_player")
+    for name in ("UI/row", "UI/row_player"):
+        save_border(name, 12)
     for kind in ["coin", "star", "lock", "play", "pause", "home", "restart", "settings", "left", "right", "up", "down",
                  "boost", "close", "check", "ad", "trophy", "garage"]:
         colour = {"coin": hexc("ffc107"), "star": hexc("ffd54f")}.get(kind, (1, 1, 1, 1))

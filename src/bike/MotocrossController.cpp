@@ -45,7 +45,7 @@ constexpr float kComputerRestartDelay = 3;
 void MotocrossController::Awake() { aiController = GetComponent<MotocrossAIController>(); }
 
 void MotocrossController::OnEnable() {
-    controllerIndex = PlayerPrefs::GetInt("controller", 3);
+    controllerIndex = StaticData::Controller();
     if (rb) rb->SetVelocity(lastForce);
     CheckController();
 }

@@ -2,6 +2,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/RawImage.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 
@@ -13,9 +16,19 @@ constexpr float kFollowRate = 6;  // share of the gap closed per second
 
 void CameraMapFollower::Start() { startPos = transform()->position(); }
 
+void CameraMapFollower::DrawIntoMinimap() {
+    RawImage* view = manager->minimap.get();
+    auto* camera = GetComponent<Camera>();
+    if (!view || !camera) return;
+    if (!camera->targetTexture) camera->targetTexture = Texture::CreateRenderTarget(pictureSize, pictureSize);
+    camera->rect = Vector4(0, 0, 1, 1);
+    view->texture.Set(camera->targetTexture);
+}
+
 void CameraMapFollower::Update() {
     if (!manager) {
         manager = MotocrossUIRaceManager::instance.get();
+        if (manager) DrawIntoMinimap();
         return;
     }
     MotocrossUserInfo* player = manager->playerInfo.get();

@@ -9,7 +9,7 @@
 class MotocrossUIRaceManager;
 
 /// The track map's camera: hangs at its own starting height straight above the player and turns
-/// with the player's heading.
+/// with the player's heading. With a HUD minimap it draws into a picture the minimap shows.
 class CameraMapFollower : public Component {
 public:
     Ref<MotocrossUIRaceManager> manager;
@@ -18,5 +18,13 @@ public:
     void Start() override;
     void Update() override;
 
-    static constexpr auto fields() { return std::tuple{field("manager", &CameraMapFollower::manager)}; }
+    int pictureSize = 512;  // pixels of the minimap picture, each way
+
+    static constexpr auto fields() {
+        return std::tuple{field("manager", &CameraMapFollower::manager),
+                          field("pictureSize", &CameraMapFollower::pictureSize)};
+    }
+
+private:
+    void DrawIntoMinimap();
 };

@@ -132,28 +132,11 @@ void QuickRaceFlow::StartNextCareerRace() {
     Load(StaticData::Instance()->track->trackScene, true, ad);
 }
 
-bool QuickRaceFlow::PlayerFinished() const {
-    for (MotocrossUserInfo* info : FindObjectsOfType<MotocrossUserInfo>())
-        if (info->riderId == 0) return info->isFinished;
-    return false;
-}
-
-void QuickRaceFlow::AfterFinish() {
-    watched_ = nullptr;
-    if (!fixedScene.empty()) {
-        BeginFixedRace();
-        return;
-    }
-    Load("ResultMenu", true, true);  // the results home row; the loader falls back to the menu
-}
-
 void QuickRaceFlow::Update() {
     MotocrossRaceManager* race = MotocrossRaceManager::instance.get();
     if (race && armed_ && race != watched_.get()) {  // the race this flow asked for has arrived
         watched_ = race;
         armed_ = false;
-        finishedAt_ = -1;
-        stored_ = false;
     }
     if (!race || race != watched_.get()) return;
     if (Input::GetKeyDown(Key::R)) {  // restart the same track
@@ -165,17 +148,4 @@ void QuickRaceFlow::Update() {
         }
         return;
     }
-    if (finishedAt_ < 0) {
-        if (PlayerFinished()) finishedAt_ = Time::time();
-        return;
-    }
-    if (!stored_ && Time::time() - finishedAt_ >= 1.0f) {
-        // Without a HUD nobody else stores the final order.
-        race->SetFinishData();
-        stored_ = true;
-        RiderPositions positions;
-        if (FromJsonText(PlayerPrefs::GetString(RiderPositions::kPrefKey), positions))
-            Log("final order:\n" + FormatRaceTable(positions));
-    }
-    if (Time::time() - finishedAt_ >= resultSeconds) AfterFinish();
 }

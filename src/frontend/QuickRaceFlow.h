@@ -1,9 +1,8 @@
 #pragma once
-// Quick races until the career menu and the race HUD take over. The menu's "Quick race" entry
-// starts the next open career track through the loader, set up as the track preview would; once
-// the player has finished, the flow stores the final order (as the HUD would), shows the table
-// in the log and goes on to the results scene. `motocross --race SCENE` races that scene at once,
-// again and again. A surviving singleton, made on first use.
+// Quick races until the career menu takes over. The menu's "Quick race" entry starts the next open
+// career track through the loader, set up as the track preview would; the race HUD stores the
+// final order and goes on to the results scene after the finish. `motocross --race SCENE` races
+// that scene at once; R restarts the race. A surviving singleton, made on first use.
 #include <string>
 #include <tuple>
 
@@ -14,7 +13,6 @@ class MotocrossRaceManager;
 
 class QuickRaceFlow : public Component {
 public:
-    float resultSeconds = 6;  // game seconds between the player's finish and the next scene
     /// When set, every race runs in this scene (`motocross --race SCENE`), else the career order.
     std::string fixedScene;
     int lapsOverride = 0;       // 0: the track's own laps
@@ -38,8 +36,7 @@ public:
     void Update() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("resultSeconds", &QuickRaceFlow::resultSeconds),
-                          field("fixedScene", &QuickRaceFlow::fixedScene),
+        return std::tuple{field("fixedScene", &QuickRaceFlow::fixedScene),
                           field("lapsOverride", &QuickRaceFlow::lapsOverride),
                           field("opponentsOverride", &QuickRaceFlow::opponentsOverride)};
     }
@@ -47,10 +44,6 @@ public:
 private:
     void BeginFixedRace();
     void ApplyOverrides() const;
-    void AfterFinish();
-    bool PlayerFinished() const;
-    float finishedAt_ = -1;
-    bool stored_ = false;
     bool armed_ = false;  // a race was asked for and its scene has not arrived yet
     Ref<MotocrossRaceManager> watched_;
     int currentIndex_ = -1;

@@ -25,6 +25,10 @@ std::vector<AxisBinding>& Bindings() {
     return bindings;
 }
 bool ValidKey(Key k) { return int(k) > 0 && int(k) < int(Key::Count); }
+
+bool AnyKey(const std::vector<Key>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::GetKey(k); });
+}
 }  // namespace
 
 bool Input::GetKey(Key k) { return ValidKey(k) && S().keys[int(k)]; }
@@ -86,6 +90,15 @@ void Input::SetMouseButton(int b, bool down) {
 void Input::AddMouseScroll(const Vector2& notches) { S().scroll += notches; }
 void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void Input::SetTouchSupported(bool on) { S().touchSupported = on; }
+
+void Input::FeedKeyboardAxes() {
+    for (const AxisBinding& b : Bindings()) {
+        float v = 0;
+        if (AnyKey(b.positiveKeys)) v += 1;
+        if (AnyKey(b.negativeKeys)) v -= 1;
+        SetAxisSource(b.axis, "keyboard", v);
+    }
+}
 
 void Input::EndFrame() {
     State& s = S();

@@ -110,6 +110,9 @@ struct Input {
     static void AddMouseScroll(const Vector2& notches);
     static void SetTouches(std::vector<Touch> touches);
     static void SetTouchSupported(bool on);
+    /// The keyboard's share of every bound axis from the keys held now (the window backend calls
+    /// it every frame; a headless driver that presses keys calls it too).
+    static void FeedKeyboardAxes();
     /// Ends the frame: "down" and "up" edges clear.
     static void EndFrame();
     static void Reset();

@@ -12,14 +12,17 @@
 #include "bike/MotocrossController.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "race/KeyboardDriver.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "routing/MotocrossAIController.h"
+#include "routing/MotocrossWaypoint.h"
 #include "routing/MotocrossWaypointTracker.h"
 #include "state/DataResources.h"
 #include "state/StaticData.h"
@@ -37,12 +40,54 @@ TrackModel* FindTrack(const std::string& scene) {
     return nullptr;
 }
 
-void PrepareSettings(const HeadlessRaceOptions& o) {
-    PlayerPrefs::SetInt("lap", o.laps - 1);
-    PlayerPrefs::SetInt("opponents", o.riders);
-    PlayerPrefs::SetInt("controller", 0);  // scheme 0: the computer driver rides the player's bike
-    PlayerPrefs::DeleteKey(RiderPositions::kPrefKey);
-    if (StaticData* data = StaticData::Instance()) data->isFreeRide = false;
+constexpr int kComputerRidesScheme = 0;
+constexpr int kManualScheme = 3;
+
+/// The race's own settings stand in for the stored ones while it runs.
+class RaceSettingsScope {
+public:
+    explicit RaceSettingsScope(const HeadlessRaceOptions& o) {
+        StaticData::raceOverride.lap = o.laps - 1;
+        StaticData::raceOverride.opponents = o.riders;
+        StaticData::raceOverride.controller =
+            o.autopilot == Autopilot::Keys ? kManualScheme : kComputerRidesScheme;
+        PlayerPrefs::DeleteKey(RiderPositions::kPrefKey);
+        if (StaticData* data = StaticData::Instance()) data->isFreeRide = false;
+    }
+    ~RaceSettingsScope() { StaticData::raceOverride = {}; }
+    RaceSettingsScope(const RaceSettingsScope&) = delete;
+    RaceSettingsScope& operator=(const RaceSettingsScope&) = delete;
+};
+
+/// Sums the player's put-backs over every bike the player rides (a crash brings a fresh bike).
+class TrackRespawnWatch {
+public:
+    void Frame(const MotocrossUserInfo& player, HeadlessRaceResult& out) {
+        auto* tracker = player.GetComponent<MotocrossWaypointTracker>();
+        if (!tracker) return;
+        if (tracker != last_) {
+            last_ = tracker;
+            seen_ = tracker->respawnCount;
+        }
+        out.playerTrackRespawns += tracker->respawnCount - seen_;
+        seen_ = tracker->respawnCount;
+    }
+
+private:
+    const MotocrossWaypointTracker* last_ = nullptr;
+    int seen_ = 0;
+};
+
+/// The keyboard driver's presses for the player's bike, held on the keys before each frame.
+void DriveByKeys(MotocrossRaceManager* m, KeyboardDriver& driver) {
+    MotocrossUserInfo* player = m ? m->RecordOf(0) : nullptr;
+    auto* bike = player ? player->GetComponent<MotocrossController>() : nullptr;
+    auto* tracker = player ? player->GetComponent<MotocrossWaypointTracker>() : nullptr;
+    auto* route = player ? player->GetComponent<MotocrossWaypoint>() : nullptr;
+    KeyboardPresses presses;
+    if (bike && tracker && route) presses = driver.Decide(*bike, *tracker, *route);
+    KeyboardDriver::Press(presses);
+    Input::FeedKeyboardAxes();
 }
 
 void SelectTrack(const std::string& scene) {
@@ -175,7 +220,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     const auto wallStart = std::chrono::steady_clock::now();
     Random::InitState(o.seed);
     Engine engine;
-    PrepareSettings(o);
+    RaceSettingsScope settings(o);
     SelectTrack(o.scene);
     if (!SceneManager::Exists(o.scene) || !SceneManager::LoadSceneNow(o.scene)) {
         out.error = "no track scene named " + o.scene;
@@ -189,8 +234,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     bool countdownAsked = false;
     CrashWatch crashes;
     StuckPlayerWatch stuck;
+    TrackRespawnWatch putBacks;
+    KeyboardDriver keys;
     while (true) {
+        if (o.autopilot == Autopilot::Keys) DriveByKeys(MotocrossRaceManager::instance.get(), keys);
         engine.Frame(dt);
+        Input::EndFrame();
         out.simulatedSeconds += dt;
         MotocrossRaceManager* m = MotocrossRaceManager::instance.get();
         if (!m) {
@@ -214,6 +263,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
             break;
         }
         if (stuck.Frame(*player, dt)) ++out.playerRespawns;
+        putBacks.Frame(*player, out);
         if (player->isFinished) {
             StoreFinishData(m);
             out.storedText = PlayerPrefs::GetString(RiderPositions::kPrefKey);
@@ -262,6 +312,13 @@ int RunRaceCommand(const AppOptions& o) {
     race.seed = uint32_t(o.GetNumber("--seed", 1));
     race.fps = float(o.GetNumber("--fps", 60));
     race.timeLimit = float(o.GetNumber("--seconds", 0));
+    const std::string autopilot = o.Has("--autopilot") ? o.Get("--autopilot") : "ai";
+    if (autopilot == "keys")
+        race.autopilot = Autopilot::Keys;
+    else if (autopilot != "ai") {
+        std::fprintf(stderr, "unknown --autopilot '%s' (ai or keys)\n", autopilot.c_str());
+        return 2;
+    }
     const HeadlessRaceResult r = RunHeadlessRace(race);
     if (!r.finished) {
         std::fprintf(stderr, "race failed: %s\n", r.error.c_str());
@@ -269,7 +326,8 @@ int RunRaceCommand(const AppOptions& o) {
     }
     std::printf("race on %s: %zu riders, %d laps, seed %u\n%s", race.scene.c_str(), r.positions.riders.size(),
                 race.laps, race.seed, FormatRaceTable(r.positions).c_str());
-    std::printf("crashes %d, restarts %d, player respawns %d\n", r.crashes, r.restarts, r.playerRespawns);
+    std::printf("crashes %d, restarts %d, player respawns %d (put back on the route %d times)\n", r.crashes,
+                r.restarts, r.playerRespawns, r.playerTrackRespawns);
     std::printf("simulated %.1f s in %.2f s of wall time (%.1fx)\n", r.simulatedSeconds, r.wallSeconds,
                 r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0);
     return 0;
@@ -282,6 +340,8 @@ const bool registered = [] {
     App::RegisterOption("--laps", true, "laps of a race run with --race (default 3)");
     App::RegisterOption("--opponents", true,
                         "riders of a race run with --race, the player included (default 8)");
+    App::RegisterOption("--autopilot", true,
+                        "who rides the player's bike in a headless --race: ai (default) or keys");
     return true;
 }();
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// One whole race without window or sound: the player's bike is ridden by its computer driver,
-// the countdown starts at once (there is no HUD to press Ready), and the final order is stored
-// under "riderids" right after the player's finish, as the HUD would.
+// One whole race without window or sound: the player's bike is ridden by its computer driver
+// (scheme 0) or by a keyboard driver (scheme 3), the countdown starts at once, and the final order
+// is stored under "riderids" right after the player's finish, as the HUD would. The race's laps,
+// riders and scheme never reach the preference store: the player's settings stay as they were.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -11,8 +12,11 @@
 
 class MotocrossRaceManager;
 
+enum class Autopilot { Ai, Keys };
+
 struct HeadlessRaceOptions {
     std::string scene;
+    Autopilot autopilot = Autopilot::Ai;
     int laps = 3;
     int riders = 8;  // the "opponents" setting: riders in the race, the player included
     uint32_t seed = 1;
@@ -38,6 +42,7 @@ struct HeadlessRaceResult {
     int restarts = 0;             // crashed riders back on the route
     std::set<int> crashedRiders;  // their ids
     int playerRespawns = 0;       // presses of the respawn button for a wedged player
+    int playerTrackRespawns = 0;  // times the player was put back on the route (button or off-road)
 };
 
 HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options);

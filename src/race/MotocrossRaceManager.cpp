@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/spline/BezierSpline.h"
 #include "platform/ui/TextMesh.h"
+#include "race/MotocrossSign.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "routing/MotocrossAIController.h"
@@ -149,8 +150,11 @@ void MotocrossRaceManager::SpawnShadow(MotocrossUserInfo* rider, const Transform
 
 void MotocrossRaceManager::SpawnSign(MotocrossUserInfo* rider) {
     if (!sign) return;
-    Instantiate(sign.get(), signContainer.get());
-    (void)rider;  // the HUD work's map marker is set up with the rider's id, colour and signScale here
+    GameObject* marker = Instantiate(sign.get(), signContainer.get());
+    if (auto* s = marker->GetComponent<MotocrossSign>()) {
+        const bool player = rider->riderId == 0;
+        s->Setup(rider->riderId, player ? Color(0.1f, 0.9f, 0.2f, 1) : Color(0.9f, 0.1f, 0.1f, 1), signScale);
+    }
 }
 
 void MotocrossRaceManager::ConfigureBike(MotocrossUserInfo* rider) {

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "routing/MotocrossAIController.h"
 #include "routing/MotocrossWaypoint.h"
@@ -185,6 +186,7 @@ Vector3 MotocrossWaypointTracker::FindGround(Vector3 start) const {
 
 void MotocrossWaypointTracker::Respawn(Transform* rider) {
     if (!rider) return;
+    ++respawnCount;
     isOut = false;
     justOut = false;
     timer = 0;
@@ -228,9 +230,13 @@ void MotocrossWaypointTracker::PutDownAt(const Vector3& place) {
     lastPosition = place;
 }
 
-void MotocrossWaypointTracker::ShowArrowTrack(const Vector3&, float) {}
+void MotocrossWaypointTracker::ShowArrowTrack(const Vector3& toward, float time) {
+    if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->ShowArrowTrack(toward, time);
+}
 
-void MotocrossWaypointTracker::DisableArrow() {}
+void MotocrossWaypointTracker::DisableArrow() {
+    if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->DisableArrow();
+}
 
 Transform* MotocrossWaypointTracker::ClosestSpawnPosition(const Vector3& from) const {
     MotocrossRaceManager* race = MotocrossRaceManager::instance.get();

@@ -41,6 +41,7 @@ public:
 
     float realDot = 0;
     float steer = 0;
+    int respawnCount = 0;  // times this tracker put its rider back on the route
 
     float Progress() const { return progressDistance; }
     void SetProgress(float v) { progressDistance = v; }

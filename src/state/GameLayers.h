@@ -12,4 +12,5 @@ inline constexpr int Trigger = 13;
 inline constexpr int Wall = 14;
 inline constexpr int Prop = 15;
 inline constexpr int Wheel = 16;
+inline constexpr int Map = 17;  // what only the track map's camera sees (the riders' markers)
 }  // namespace Layers

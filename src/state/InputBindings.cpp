@@ -12,8 +12,14 @@ const bool registered = [] {
     Input::BindAxis({"Vertical", {Key::Up, Key::W}, {Key::Down, Key::S}, {{PadAxis::LeftY, -1}}, {}});
     Input::BindAxis({"Torque", {Key::Up, Key::W}, {}, {{PadAxis::TriggerRight}}, {{PadButton::A}}});
     Input::BindAxis({"Brake", {Key::Down, Key::S}, {}, {{PadAxis::TriggerLeft}}, {{PadButton::B}}});
-    Input::BindAxis(
-        {"Boost", {Key::LeftShift, Key::RightShift}, {}, {}, {{PadButton::X}, {PadButton::RightShoulder}}});
+    // The boost key and button press the on-screen boost control, which spends the fuel and
+    // raises "Boost" itself.
+    Input::BindAxis({"BoostButton",
+                     {Key::LeftShift, Key::RightShift},
+                     {},
+                     {},
+                     {{PadButton::X}, {PadButton::RightShoulder}}});
+    Input::BindAxis({"Pause", {}, {}, {}, {{PadButton::Start}}});
     return true;
 }();
 }  // namespace

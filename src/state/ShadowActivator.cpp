@@ -9,7 +9,12 @@ namespace {
 const bool registered = RegisterComponent<ShadowActivator>("ShadowActivator");
 }
 
-void ShadowActivator::Awake() { projector = GetComponent<ShadowProjector>(); }
+void ShadowActivator::Awake() {
+    projector = GetComponent<ShadowProjector>();
+    // Riders' shadows are made after the scene's quality level was applied.
+    if (TrackProperties* track = TrackProperties::instance.get(); track && projector)
+        track->ApplyShadowQuality(*projector);
+}
 
 void ShadowActivator::Update() {
     if (!cameraTransform) {

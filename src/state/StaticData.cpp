@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Mathf.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
@@ -141,15 +142,19 @@ void StaticData::SetTrophies(std::vector<int> value) {
 
 int StaticData::Quality() { return PlayerPrefs::GetInt("quality", 3); }
 void StaticData::SetQuality(int value) { PlayerPrefs::SetInt("quality", value); }
-int StaticData::Controller() { return PlayerPrefs::GetInt("controller", 3); }
+int StaticData::Controller() {
+    return raceOverride.controller ? *raceOverride.controller : PlayerPrefs::GetInt("controller", 3);
+}
 void StaticData::SetController(int value) { PlayerPrefs::SetInt("controller", value); }
 int StaticData::ScreenType() { return PlayerPrefs::GetInt("screen_type", 0); }
 void StaticData::SetScreenType(int value) { PlayerPrefs::SetInt("screen_type", value); }
 int StaticData::Difficulty() { return PlayerPrefs::GetInt("difficulty", 1); }
 void StaticData::SetDifficulty(int value) { PlayerPrefs::SetInt("difficulty", value); }
-int StaticData::Opponents() { return PlayerPrefs::GetInt("opponents", 4); }
+int StaticData::Opponents() {
+    return raceOverride.opponents ? *raceOverride.opponents : PlayerPrefs::GetInt("opponents", 4);
+}
 void StaticData::SetOpponents(int value) { PlayerPrefs::SetInt("opponents", value); }
-int StaticData::Lap() { return PlayerPrefs::GetInt("lap", 3); }
+int StaticData::Lap() { return raceOverride.lap ? *raceOverride.lap : PlayerPrefs::GetInt("lap", 3); }
 void StaticData::SetLap(int value) { PlayerPrefs::SetInt("lap", value); }
 float StaticData::VolumeEngine() { return PlayerPrefs::GetFloat("VolumeEngine", 1); }
 void StaticData::SetVolumeEngine(float value) { PlayerPrefs::SetFloat("VolumeEngine", value); }
@@ -159,6 +164,13 @@ float StaticData::VolumeAudience() { return PlayerPrefs::GetFloat("VolumeAudienc
 void StaticData::SetVolumeAudience(float value) { PlayerPrefs::SetFloat("VolumeAudience", value); }
 float StaticData::VolumeEffect() { return PlayerPrefs::GetFloat("VolumeEffect", 1); }
 void StaticData::SetVolumeEffect(float value) { PlayerPrefs::SetFloat("VolumeEffect", value); }
+
+int StaticData::NearestEntry(int index, int count, const std::string& what) {
+    if (count <= 0) return 0;
+    const int nearest = Mathf::Clamp(index, 0, count - 1);
+    if (nearest != index) Logf("{} {} does not exist; using {}", what, index, nearest);
+    return nearest;
+}
 
 // ---- frame rate -----------------------------------------------------------------------------
 

@@ -39,6 +39,17 @@ public:
     static constexpr std::array<int, 4> fpsList{30, 45, 60, 90};
     static inline Ref<StaticData> instance;
 
+    /// Race settings that stand in for the stored ones without touching the preference store
+    /// (a headless race rides its own laps, riders and scheme and leaves the player's as they were).
+    struct RaceSettings {
+        std::optional<int> controller, lap, opponents;
+    };
+    static inline RaceSettings raceOverride;
+
+    /// `index` when it names one of `count` entries, else the nearest entry, with a log line
+    /// naming `what`. 0 when there are no entries.
+    static int NearestEntry(int index, int count, const std::string& what);
+
     /// The live instance, created with the ad manager and the catalogue when there is none.
     /// Null only without a world (or while it shuts down).
     static StaticData* Instance();

@@ -45,6 +45,7 @@ void TrackProperties::FindCameras() {
 
 void TrackProperties::SetQualityGame(const QualityGame& qualityGame) {
     if (qualityGame.useShadow) SetShadowSizes(qualityGame.shadowQuality);
+    shadowSize_ = qualityGame.shadowQuality;
     StaticData::SetFps();
     RenderSettings::fog = qualityGame.useFog;
     if (shadowContainer) shadowContainer->gameObject()->SetActive(qualityGame.useShadow);
@@ -52,6 +53,10 @@ void TrackProperties::SetQualityGame(const QualityGame& qualityGame) {
     if (Camera* main = MainCamera()) ConfigureMainCamera(*main, qualityGame);
     for (const Ref<Camera>& c : cams)
         if (c) ConfigureCamera(*c, qualityGame);
+}
+
+void TrackProperties::ApplyShadowQuality(ShadowProjector& projector) const {
+    if (shadowSize_ > 0) projector.SetTextureSize(shadowSize_);
 }
 
 void TrackProperties::SetShadowSizes(int size) {

@@ -8,6 +8,7 @@
 #include "platform/TypeRegistry.h"
 
 class Camera;
+class ShadowProjector;
 struct QualityGame;
 
 /// A track scene's side of the quality levels: fog, the cameras' draw distance
@@ -21,6 +22,8 @@ public:
     static inline Ref<TrackProperties> instance;  // the latest one created
 
     void SetQualityGame(const QualityGame& qualityGame);
+    /// Gives a drop shadow made after the level was applied that level's texture size.
+    void ApplyShadowQuality(ShadowProjector& projector) const;
     /// `cam`, or the scene's main camera when that is empty.
     Camera* MainCamera();
 
@@ -35,6 +38,7 @@ public:
 private:
     void FindCameras();
     void SetShadowSizes(int size);
+    int shadowSize_ = 0;  // texture size of the level applied last; 0 before any
     static void ConfigureMainCamera(Camera& camera, const QualityGame& q);
     static void ConfigureCamera(Camera& camera, const QualityGame& q);
 };

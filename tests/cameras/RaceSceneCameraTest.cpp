@@ -14,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
+#include "race/SkipOpening.h"
 #include "state/QualityData.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
@@ -28,6 +29,8 @@ protected:
         StaticData::Instance()->isFreeRide = true;
         ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam()));
         Frames(2);  // the race manager spawns the riders and their shadows
+        // The player skips the track's opening fly-over: the chase camera takes over.
+        if (auto* skip = FindObjectOfType<SkipOpening>()) skip->Skip();
         race = MotocrossRaceManager::instance.get();
         ASSERT_NE(race, nullptr);
         ASSERT_FALSE(race->allUserInfo.empty());

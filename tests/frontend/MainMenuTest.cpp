@@ -7,6 +7,7 @@
 #include "race/MotocrossRaceManager.h"
 #include "state/DataResources.h"
 #include "state/StaticData.h"
+#include "platform/Log.h"
 #include "ui/PopupManager.h"
 
 namespace {
@@ -111,4 +112,21 @@ TEST_F(MainMenuTest, TheRatePromptComesTwoSecondsAfterARaceOnly) {
         Frames(90);
         EXPECT_EQ(prompt->activeSelf(), c.shown);
     }
+}
+
+TEST_F(MainMenuTest, TwoPressesOfASceneButtonInOneFrameLoadTheSceneOnce) {
+    Button* home = Find("TopBar")->transform()->Find("Home")->gameObject()->GetComponent<Button>();
+    ASSERT_NE(home, nullptr);
+    int loads = 0;
+    int listener = SceneManager::AddSceneLoadedListener([&](const Scene& s) { loads += s.name == "Start"; });
+    LogCapture log;
+    home->Press();
+    home->Press();
+    ASSERT_TRUE(WaitForScene("Start"));
+    Frames(120);
+    SceneManager::RemoveSceneLoadedListener(listener);
+    EXPECT_EQ(loads, 1);
+    int requests = 0;
+    for (const std::string& line : log.Lines()) requests += line == "loading scene Start";
+    EXPECT_EQ(requests, 1);
 }

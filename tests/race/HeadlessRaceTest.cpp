@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "bike/MotocrossController.h"
@@ -88,6 +89,18 @@ TEST_P(HeadlessTrackRace, EightRidersRaceThreeLapsToAStoredFinalOrder) {
     RecordProperty("restarts", r.restarts);
 }
 
+TEST_P(HeadlessTrackRace, APersonOnTheArrowKeysFinishesThreeLaps) {
+    HeadlessRaceOptions o = Race(GetParam().scene, GetParam().seed);
+    o.autopilot = Autopilot::Keys;
+    const HeadlessRaceResult r = RunHeadlessRace(o);
+    ASSERT_TRUE(r.finished) << r.error;
+    const auto player = std::find(r.positions.riders.begin(), r.positions.riders.end(), 0);
+    ASSERT_NE(player, r.positions.riders.end());
+    EXPECT_TRUE(r.positions.allUserInfo[size_t(player - r.positions.riders.begin())].isFinish);
+    EXPECT_LE(r.playerTrackRespawns, 2) << "put back on the route too often";
+    RecordProperty("playerTrackRespawns", r.playerTrackRespawns);
+}
+
 INSTANTIATE_TEST_SUITE_P(TrackScenes, HeadlessTrackRace,
                          ::testing::Values(TrackCase{"TrackValley", 11}, TrackCase{"TrackDesert", 11},
                                            TrackCase{"TrackForest", 11}, TrackCase{"TrackStadium", 11}),
@@ -148,3 +161,36 @@ TEST_F(HeadlessRaceTest, ARaceThatCannotFinishInTheTimeLimitFailsWithTheStanding
     EXPECT_FALSE(PlayerPrefs::HasKey("riderids"));
 }
 }  // namespace
+
+TEST_F(HeadlessRaceTest, ARaceLeavesEverySettingOfThePlayerAsItWas) {
+    // The player's own settings, including a scheme that would make a windowed race different.
+    PlayerPrefs::SetInt("controller", 2);
+    PlayerPrefs::SetInt("lap", 5);
+    PlayerPrefs::SetInt("opponents", 3);
+    PlayerPrefs::SetInt("quality", 1);
+    PlayerPrefs::SetInt("screen_type", 1);
+    PlayerPrefs::SetFloat("VolumeUI", 0.25f);
+    PlayerPrefs::SetFloat("VolumeEffect", 0.5f);
+    PlayerPrefs::Save();
+    // Every settings key, stored or not (a race must not add one either).
+    auto storedSettings = [] {
+        PlayerPrefs::Save();
+        const Json all = Json::parse(Files::ReadAllText(PlayerPrefs::FilePath()));
+        Json settings = Json::object();
+        for (const char* key : {"controller", "lap", "opponents", "difficulty", "quality", "screen_type",
+                                "VolumeEngine", "VolumeUI", "VolumeAudience", "VolumeEffect"})
+            settings[key] = all.contains(key) ? all[key] : Json();
+        return settings;
+    };
+    const Json before = storedSettings();
+    for (Autopilot pilot : {Autopilot::Ai, Autopilot::Keys}) {
+        HeadlessRaceOptions o = Race("TrackValley", 5, 1);
+        o.riders = 4;
+        o.autopilot = pilot;
+        const HeadlessRaceResult r = RunHeadlessRace(o);
+        ASSERT_TRUE(r.finished) << r.error;
+        EXPECT_EQ(r.positions.riders.size(), 4u);  // the race's own riders, not the stored 3
+        EXPECT_EQ(storedSettings(), before);
+        EXPECT_TRUE(PlayerPrefs::HasKey(RiderPositions::kPrefKey));
+    }
+}

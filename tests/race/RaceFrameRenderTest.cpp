@@ -8,6 +8,8 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneManager.h"
 #include "platform/render/RenderFixture.h"
+#include "race/MotocrossUIRaceManager.h"
+#include "race/SkipOpening.h"
 
 namespace {
 class RaceFrameRenderTest : public GameRenderFixture, public ::testing::WithParamInterface<const char*> {
@@ -25,6 +27,10 @@ protected:
 
 TEST_P(RaceFrameRenderTest, TheChaseViewShowsSkyRoadAndBikes) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam()));
+    engine->Frame(1 / 60.0f);
+    if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();  // no fly-over
+    // The view of the world itself, without the HUD over it (the HUD has tests of its own).
+    if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->gameObject()->SetActive(false);
     for (int i = 0; i < 30; ++i) engine->Frame(1 / 60.0f);  // riders spawned, camera behind the player
     Render();
     std::string shot = data.File(std::string(GetParam()) + ".png");

@@ -86,19 +86,6 @@ Key KeyOf(SDL_Scancode sc) {
     }
 }
 
-bool AnyKey(const std::vector<Key>& keys) {
-    return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::GetKey(k); });
-}
-
-void FeedKeyboardAxes() {
-    for (const AxisBinding& b : Input::axisBindings()) {
-        float v = 0;
-        if (AnyKey(b.positiveKeys)) v += 1;
-        if (AnyKey(b.negativeKeys)) v -= 1;
-        Input::SetAxisSource(b.axis, "keyboard", v);
-    }
-}
-
 float StickValue(Sint16 raw) {
     // A small dead zone keeps a resting stick from steering.
     float v = std::max(-1.0f, float(raw) / 32767.0f);
@@ -376,7 +363,7 @@ void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     PublishTouches();
-    FeedKeyboardAxes();
+    Input::FeedKeyboardAxes();
     FeedControllerAxes();
 }
 

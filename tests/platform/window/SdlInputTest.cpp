@@ -44,13 +44,14 @@ TEST_F(SdlInputTest, KeysDriveTheVirtualAxes) {
         {SDL_SCANCODE_RIGHT, "Horizontal", 1}, {SDL_SCANCODE_A, "Horizontal", -1},
         {SDL_SCANCODE_UP, "Vertical", 1},      {SDL_SCANCODE_S, "Vertical", -1},
         {SDL_SCANCODE_W, "Torque", 1},         {SDL_SCANCODE_DOWN, "Brake", 1},
-        {SDL_SCANCODE_LSHIFT, "Boost", 1},
+        {SDL_SCANCODE_LSHIFT, "BoostButton", 1},  // presses the boost control, never the axis itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetScancodeName(c.key)) + " -> " + c.axis);
         Key(c.key, true);
         Window::PollEvents();
         EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Boost"), 0);
         Input::EndFrame();
         Key(c.key, false);
         Window::PollEvents();
