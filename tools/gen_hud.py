@@ -480,7 +480,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, doc in [("RaceHUD", race_hud()), ("RacePause", race_pause()), ("SettingsBody", settings_panel()),
                       ("StandingSlot", standing_slot()), ("StandingRow", standing_row()),
-                      ("MapSign", map_sign())]:
+                      ("MapSign", map_sign()), ("../menus/Settings", menu_settings())]:
         with open(os.path.join(out, name + ".json"), "w") as f:
             json.dump(doc, f, separators=(",", ":"))
             f.write("\n")

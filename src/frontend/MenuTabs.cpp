@@ -63,8 +63,8 @@ void MenuTabs::PlaceTabs() {
 }
 
 void MenuTabs::Build() {
-    // A copied event keeps only its scene bindings: the bar's actions must never move while their
-    // code listeners are added, or every tab but the last would lose its panel.
+    // A tab's event keeps its code listener only where it was made: copying an event (a growing
+    // list) drops listeners, so the list gets room for every tab first.
     if (helper) helper->buttonActions.reserve(helper->buttonActions.size() + tabs.size());
     for (const MenuTab& tab : tabs) {
         if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
