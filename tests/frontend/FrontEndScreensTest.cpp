@@ -104,6 +104,12 @@ TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     ASSERT_NE(tabs, nullptr);
     for (int i = 0; i < 60; ++i) Frame();  // the selected tab has grown
     Shot("menu");
-    Rgb tab = Mean(0.45f, 0.04f, 0.55f, 0.09f);
-    EXPECT_GT(tab.r, tab.b);  // the shown tab in orange
+    // The shown tab in orange, wherever the bar puts it (the bar grows with the menus).
+    int orange = 0;
+    const int steps = 200;
+    for (int i = 0; i < steps; ++i) {
+        Rgb px = Mean(float(i) / steps, 0.06f, float(i + 1) / steps, 0.07f);
+        if (px.r > px.b + 0.2f) ++orange;
+    }
+    EXPECT_GT(orange, steps / 20);
 }
