@@ -25,7 +25,8 @@ protected:
         SceneManager::LoadSceneNow(fromRace ? "ResultMenu" : "Empty");
         LoadingManager::instance->LoadScene("Empty", false, false, false);
         EXPECT_TRUE(WaitForScene("Empty"));
-        GameObject* prompt = Instantiate(Resources::LoadTemplate("ui/RatePrompt"), uitest::MakeCanvas()->transform());
+        GameObject* prompt =
+            Instantiate(Resources::LoadTemplate("ui/RatePrompt"), uitest::MakeCanvas()->transform());
         Frame();
         return prompt->GetComponent<RatePopup>();
     }
