@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -25,12 +24,14 @@ std::string ResolveImage(const std::string& name) {
 // Nine-slice borders of a picture come from an optional "<picture>.sprite.json" next to it:
 // {"border": [left, bottom, right, top]} in pixels.
 Vector4 BorderOf(const std::string& picture) {
-    std::string stem = picture.size() > 4 && picture.ends_with(".png") ? picture.substr(0, picture.size() - 4) : picture;
+    std::string stem =
+        picture.size() > 4 && picture.ends_with(".png") ? picture.substr(0, picture.size() - 4) : picture;
     std::string meta = stem + ".sprite.json";
     if (!Resources::Exists(meta)) return Vector4(0);
     auto j = nlohmann::json::parse(Resources::ReadText(meta), nullptr, false);
     const auto* b = j.is_object() && j.contains("border") ? &j["border"] : nullptr;
-    if (!b || !b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](auto& v) { return v.is_number(); })) {
+    if (!b || !b->is_array() || b->size() != 4 ||
+        !std::all_of(b->begin(), b->end(), [](auto& v) { return v.is_number(); })) {
         Log("sprite settings ignored (expected {\"border\": [l, b, r, t]}): " + meta);
         return Vector4(0);
     }
