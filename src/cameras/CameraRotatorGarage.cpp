@@ -49,16 +49,17 @@ void CameraRotatorGarage::Pinch(float dt) {
     ClampZoom();
 }
 
+void CameraRotatorGarage::OnScroll(const PointerEventData& e) {
+    Transform* c = cam.get();
+    if (!c || e.scrollDelta.y == 0 || Input::touchCount() == 2) return;
+    if (!wheelZooming_) wheelGoal_ = c->localPosition().x;
+    wheelGoal_ = Mathf::Clamp(wheelGoal_ + e.scrollDelta.y * wheelZoomStep, minZoom, maxZoom);
+    wheelZooming_ = true;
+}
+
 void CameraRotatorGarage::WheelZoom(float dt) {
     Transform* c = cam.get();
-    if (!c) return;
-    const float notches = Input::mouseScrollDelta().y;
-    if (notches != 0) {
-        if (!wheelZooming_) wheelGoal_ = c->localPosition().x;
-        wheelGoal_ = Mathf::Clamp(wheelGoal_ + notches * wheelZoomStep, minZoom, maxZoom);
-        wheelZooming_ = true;
-    }
-    if (!wheelZooming_) return;
+    if (!c || !wheelZooming_) return;
     Vector3 p = c->localPosition();
     p.x = Mathf::Lerp(p.x, wheelGoal_, speedZoom * dt);
     if (std::abs(p.x - wheelGoal_) < 0.01f) {

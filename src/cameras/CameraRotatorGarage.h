@@ -9,8 +9,8 @@
 
 /// In the garage: one finger (or the mouse) dragged across its rectangle turns the rider, two
 /// fingers pinch the camera nearer or farther, and on the desktop the mouse wheel zooms within the
-/// same bounds.
-class CameraRotatorGarage : public Component, public IBeginDragHandler, public IDragHandler {
+/// same bounds while the pointer is over its rectangle.
+class CameraRotatorGarage : public Component, public IBeginDragHandler, public IDragHandler, public IScrollHandler {
 public:
     float speedRotate = 10;     // degrees of turn per pixel of horizontal drag
     float speedZoom = 4;        // per second: how fast the camera follows the pinch
@@ -27,6 +27,7 @@ public:
     void Update() override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
+    void OnScroll(const PointerEventData& e) override;
 
     // Run-time state.
     bool isMultiTouch = false;

@@ -10,4 +10,6 @@ std::shared_ptr<Texture> TextureSpriteManager::GetTexture2D(const std::string& p
     return path.empty() ? nullptr : Resources::Load<Texture>(path);
 }
 
-std::shared_ptr<Texture> TextureSpriteManager::GetTexture(const std::string& path) { return GetTexture2D(path); }
+std::shared_ptr<Texture> TextureSpriteManager::GetTexture(const std::string& path) {
+    return GetTexture2D(path);
+}

@@ -179,4 +179,5 @@ void QualityManager::ResetGear() {
     Save();
 }
 
-void QualityManager::Save() { Files::TryWriteAllText(SuitPath(), ToJsonText(riderQuality)); }
+void QualityManager::Save() { SaveLook(riderQuality); }
+void QualityManager::SaveLook(const RiderQualty& look) { Files::TryWriteAllText(SuitPath(), ToJsonText(look)); }

@@ -47,6 +47,8 @@ public:
     void Save();
     /// Back to the gear a new player wears (the values the manager started with), saved.
     void ResetGear();
+    /// Writes `look` as "Suit.json" (the garage saves the equipped gear, never a preview).
+    static void SaveLook(const RiderQualty& look);
     void LoadingResources(const std::string& shader);
     void UpdateStuff(const QualityGame& qualityGame, const StuffQuality& stuffQuality);
 

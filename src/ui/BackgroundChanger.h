@@ -13,8 +13,8 @@ class BackgroundChanger : public Component {
 public:
     float timeChange = 0.5f;  // seconds
     Asset<Sprite> defaultSprite;
-    Ref<Image> backgorund1;  // back: the current background
-    Ref<Image> backgorund2;  // front: the new one fading in
+    Ref<Image> backgorund1;                 // back: the current background
+    Ref<Image> backgorund2;                 // front: the new one fading in
     Ref<CanvasGroup> backgroundCanvas;      // the front image's group
     Ref<CanvasGroup> backgroundCanvasBack;  // the back image's group
     std::shared_ptr<Sprite> lastSprite;

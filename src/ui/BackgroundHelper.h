@@ -14,5 +14,7 @@ public:
         return std::tuple{field("backgroundSprite", &BackgroundHelper::backgroundSprite),
                           field("backgroundChanger", &BackgroundHelper::backgroundChanger)};
     }
-    static constexpr auto methods() { return std::tuple{method("Setbackground", &BackgroundHelper::Setbackground)}; }
+    static constexpr auto methods() {
+        return std::tuple{method("Setbackground", &BackgroundHelper::Setbackground)};
+    }
 };

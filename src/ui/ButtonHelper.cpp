@@ -31,7 +31,8 @@ void ButtonHelper::Start() {
 void ButtonHelper::OnClick(int index) {
     if (index == lastIndex) return;
     if (index < 0 || size_t(index) >= buttonActions.size()) {
-        Log("tab " + std::to_string(index) + " does not exist (" + std::to_string(buttonActions.size()) + " tabs)");
+        Log("tab " + std::to_string(index) + " does not exist (" + std::to_string(buttonActions.size()) +
+            " tabs)");
         return;
     }
     onChangeMenu.Invoke();
@@ -54,7 +55,8 @@ void ButtonHelper::Animate(size_t i, float t) {
         rt->SetSizeDelta(size);
     }
     if (!useColor) return;
-    if (Text* label = At(texts, i)) label->color = Color::Lerp(label->color, selected ? textSelectColor : textDefColor, t);
+    if (Text* label = At(texts, i))
+        label->color = Color::Lerp(label->color, selected ? textSelectColor : textDefColor, t);
     if (Image* back = At(buttonImages, i))
         back->color = Color::Lerp(back->color, selected ? textDefColor : textSelectColor, t);
 }

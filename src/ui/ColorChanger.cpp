@@ -14,7 +14,8 @@ void ColorChanger::ChangeColor(int index) {
     Image* image = targetImaget.get();
     if (!image) return;
     if (index < 0 || size_t(index) >= colors.size()) {
-        Log("colour " + std::to_string(index) + " does not exist (" + std::to_string(colors.size()) + " colours)");
+        Log("colour " + std::to_string(index) + " does not exist (" + std::to_string(colors.size()) +
+            " colours)");
         return;
     }
     Tween::Cancel(image->gameObject());

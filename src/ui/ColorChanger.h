@@ -15,7 +15,8 @@ public:
     void OnDisable() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("targetImaget", &ColorChanger::targetImaget), field("colors", &ColorChanger::colors)};
+        return std::tuple{field("targetImaget", &ColorChanger::targetImaget),
+                          field("colors", &ColorChanger::colors)};
     }
     static constexpr auto methods() { return std::tuple{method("ChangeColor", &ColorChanger::ChangeColor)}; }
 };

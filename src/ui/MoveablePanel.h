@@ -77,7 +77,8 @@ public:
                           field("centerPoint", &MoveablePanel::centerPoint)};
     }
     static constexpr auto methods() {
-        return std::tuple{method("MoveTo", &MoveablePanel::MoveTo), method("SelectTab", &MoveablePanel::SelectTab)};
+        return std::tuple{method("MoveTo", &MoveablePanel::MoveTo),
+                          method("SelectTab", &MoveablePanel::SelectTab)};
     }
 
 private:

@@ -37,7 +37,8 @@ public:
 
     static constexpr auto fields() {
         return std::tuple{field("title", &Popup::title), field("rightText", &Popup::rightText),
-                          field("sureButton", &Popup::sureButton), field("cancelButton", &Popup::cancelButton)};
+                          field("sureButton", &Popup::sureButton),
+                          field("cancelButton", &Popup::cancelButton)};
     }
     static constexpr auto methods() { return std::tuple{method("DestryoyThis", &Popup::DestryoyThis)}; }
 

@@ -13,8 +13,8 @@ const bool registered = RegisterComponent<PopupManager>("PopupManager");
 
 void PopupManager::Awake() { ClaimSingleton(instance, this); }
 
-Popup* PopupManager::Set(const std::string& text, std::vector<Popup::Callback> callbacks, const std::string& rightText,
-                         Popup::Callback cancelAction) {
+Popup* PopupManager::Set(const std::string& text, std::vector<Popup::Callback> callbacks,
+                         const std::string& rightText, Popup::Callback cancelAction) {
     const GameObject* source = popupTemplate.get();
     if (!source || !source->GetComponent<Popup>()) {
         Log("popup template missing: \"" + text + "\" not asked");

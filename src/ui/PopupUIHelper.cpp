@@ -15,8 +15,12 @@ void PopupUIHelper::ShowQuit() {
         return;
     }
     Ref<PopupUIHelper> self = this;
-    popups->Set(
-        title, {[self] { if (self) self->Quit(); }}, right, [self] { if (self) self->Cancel(); });
+    popups->Set(title, {[self] {
+                    if (self) self->Quit();
+                }},
+                right, [self] {
+                    if (self) self->Cancel();
+                });
 }
 
 void PopupUIHelper::Cancel() {

@@ -27,7 +27,8 @@ void RatePopup::ActivatePopup() {
     p->SetActive(true);
     if (EventSystem* es = EventSystem::current()) {
         selectedBefore_ = es->currentSelectedGameObject();
-        if (Button* first = p->GetComponentInChildren<Button>()) es->SetSelectedGameObject(first->gameObject());
+        if (Button* first = p->GetComponentInChildren<Button>())
+            es->SetSelectedGameObject(first->gameObject());
     }
     back_.Push(this, BackPriority::Popup, [this] {
         GameObject* shown = popup.get();

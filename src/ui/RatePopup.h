@@ -23,7 +23,8 @@ public:
 
     static constexpr auto fields() { return std::tuple{field("popup", &RatePopup::popup)}; }
     static constexpr auto methods() {
-        return std::tuple{method("SetKey", &RatePopup::SetKey), method("ActivatePopup", &RatePopup::ActivatePopup),
+        return std::tuple{method("SetKey", &RatePopup::SetKey),
+                          method("ActivatePopup", &RatePopup::ActivatePopup),
                           method("Rate", &RatePopup::Rate), method("Hide", &RatePopup::Hide)};
     }
 

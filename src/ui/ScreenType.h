@@ -17,6 +17,7 @@ public:
     void OnEnable() override { ApplySetting(); }
 
     static constexpr auto fields() {
-        return std::tuple{field("orientation", &ScreenType::orientation), field("positions", &ScreenType::positions)};
+        return std::tuple{field("orientation", &ScreenType::orientation),
+                          field("positions", &ScreenType::positions)};
     }
 };

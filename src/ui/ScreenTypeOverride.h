@@ -2,8 +2,8 @@
 // Keeps every ScreenType of the scene on the layout setting: applies it when the scene starts,
 // again when the settings change it (SetScreen) and whenever the screen turns (checked every second).
 #include "platform/Component.h"
-#include "platform/TypeRegistry.h"
 #include "platform/Screen.h"
+#include "platform/TypeRegistry.h"
 
 class ScreenTypeOverride : public Component {
 public:

@@ -12,7 +12,7 @@
 namespace {
 const bool registered = RegisterComponent<ScrollRectSnapping>("ScrollRectSnapping");
 const bool registered2 = RegisterComponent<ScrollRectSnapping2>("ScrollRectSnapping2");
-constexpr float kPitchDelay = 0.1f;   // seconds: the layout has placed the tabs by then
+constexpr float kPitchDelay = 0.1f;  // seconds: the layout has placed the tabs by then
 constexpr float kFadeDistance = 70;  // world units past the side marker
 }  // namespace
 

@@ -84,10 +84,11 @@ public:
     void Start() override;
 
     static constexpr auto fields() {
-        return std::tuple_cat(ScrollRectSnapping::fields(),
-                              std::tuple{field("tabs", &ScrollRectSnapping2::tabs),
-                                         field("posBottomY", &ScrollRectSnapping2::posBottomY),
-                                         field("distanceTresshold", &ScrollRectSnapping2::distanceTresshold)});
+        return std::tuple_cat(
+            ScrollRectSnapping::fields(),
+            std::tuple{field("tabs", &ScrollRectSnapping2::tabs),
+                       field("posBottomY", &ScrollRectSnapping2::posBottomY),
+                       field("distanceTresshold", &ScrollRectSnapping2::distanceTresshold)});
     }
 
 protected:

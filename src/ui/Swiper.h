@@ -18,7 +18,8 @@ public:
 
     static constexpr auto fields() {
         return std::tuple{field("minimumDistance", &Swiper::minimumDistance),
-                          field("onSwipeRight", &Swiper::onSwipeRight), field("onSwipeLeft", &Swiper::onSwipeLeft)};
+                          field("onSwipeRight", &Swiper::onSwipeRight),
+                          field("onSwipeLeft", &Swiper::onSwipeLeft)};
     }
 
 private:

@@ -140,7 +140,15 @@ TEST_F(CameraRotatorGarageTest, PinchingStillZoomsWhenTurningIsOff) {
     EXPECT_LT(CamX(), -15 + 20 * 0.2f + 1e-3f);
 }
 
-TEST_F(CameraRotatorGarageTest, TheWheelZoomsWithinTheSameBounds) {
+TEST_F(CameraRotatorGarageTest, TheWheelOverTheViewZoomsWithinTheSameBounds) {
+    // Over a list drawn on top of the view the wheel is the list's.
+    uitest::MakeImage(canvas, "List", {0, -400}, {1920, 200});
+    Input::SetMousePosition(Centre() + Vector2(0, -400));
+    Input::AddMouseScroll({0, 1});
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(CamX(), -15);
+
+    Input::SetMousePosition(Centre());
     Input::AddMouseScroll({0, 1});
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_NEAR(CamX(), -13, 1e-3f) << "a notch forward brings the camera one step nearer";

@@ -54,8 +54,8 @@ protected:
         rt->SetAnchoredPosition(pos);
         return rt;
     }
-    Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos, Vector2 size,
-                   bool sliced = true) {
+    Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                   Vector2 size, bool sliced = true) {
         Image* img = Rect(parent, name, pos, size)->gameObject()->AddComponent<Image>();
         img->SetSprite(TextureSpriteManager::GetSprite(sprite));
         img->type = sliced ? ImageType::Sliced : ImageType::Simple;
@@ -101,7 +101,8 @@ protected:
                                 "canyon_masters_2"};
         for (const char* t : tracks) {
             Image* frame = Picture(content->gameObject(), t, "UI/Menu/tile", {0, 0}, {460, 300});
-            Picture(frame->gameObject(), "Picture", std::string("Tracks/Sprites/") + t, {0, 0}, {420, 236}, false);
+            Picture(frame->gameObject(), "Picture", std::string("Tracks/Sprites/") + t, {0, 0}, {420, 236},
+                    false);
             tiles.push_back(frame->transform());
         }
         auto* panel = strip->gameObject()->AddComponent<MoveablePanel>();

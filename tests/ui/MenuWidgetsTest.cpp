@@ -107,7 +107,7 @@ TEST_F(BackgroundChangerTest, CrossFadeEndsWithTheBackImageOnTheNewSprite) {
     changer->SetBackground(garage);
     EXPECT_EQ(front->sprite.get(), garage.get());
     EXPECT_FLOAT_EQ(FrontAlpha(), 0);
-    Frames(9);  // 0.15 s
+    Frames(9);                      // 0.15 s
     EXPECT_GT(FrontAlpha(), 0.2f);  // eased: 1 - 0.96^steps
     EXPECT_LT(FrontAlpha(), 0.95f);
     EXPECT_EQ(back->sprite.get(), changer->defaultSprite.get());
@@ -154,9 +154,10 @@ TEST_F(MenuWidgetsTest, ScreenTypeMovesOnlyForItsOwnOrientation) {
         Vector2 expected;
     };
     const Vector2 p0(0, 0), p1(100, 0), p2(200, 50);
-    for (const Case& c : {Case{2, ScreenOrientation::LandscapeLeft, p2}, Case{2, ScreenOrientation::LandscapeRight, p0},
-                          Case{1, ScreenOrientation::LandscapeLeft, p1}, Case{9, ScreenOrientation::LandscapeLeft, p0},
-                          Case{0, ScreenOrientation::LandscapeLeft, p0}}) {
+    for (const Case& c :
+         {Case{2, ScreenOrientation::LandscapeLeft, p2}, Case{2, ScreenOrientation::LandscapeRight, p0},
+          Case{1, ScreenOrientation::LandscapeLeft, p1}, Case{9, ScreenOrientation::LandscapeLeft, p0},
+          Case{0, ScreenOrientation::LandscapeLeft, p0}}) {
         RectTransform* rt = MakeRect(canvas, "Moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {-5, -5}, {10, 10});
         rt->gameObject()->SetActive(false);
         auto* type = rt->gameObject()->AddComponent<ScreenType>();
@@ -164,7 +165,8 @@ TEST_F(MenuWidgetsTest, ScreenTypeMovesOnlyForItsOwnOrientation) {
         StaticData::SetScreenType(c.setting);
         Screen::SetOrientation(c.screen);
         rt->gameObject()->SetActive(true);  // applies the setting when enabled
-        EXPECT_EQ(rt->anchoredPosition(), c.expected) << "setting " << c.setting << " screen " << int(c.screen);
+        EXPECT_EQ(rt->anchoredPosition(), c.expected)
+            << "setting " << c.setting << " screen " << int(c.screen);
         DestroyImmediate(rt->gameObject());
     }
 }

@@ -23,12 +23,14 @@ class MoveablePanelTest : public UiWorldTest {
 protected:
     void SetUp() override {
         UiWorldTest::SetUp();
-        RectTransform* strip = MakeRect(canvas, "Strip", {0.5f, 0.5f}, {0.5f, 0.5f}, {-kTile / 2, 0}, {1920, 400});
-        content = MakeRect(strip->gameObject(), "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5 * kPitch, kTile},
-                           {0, 0.5f});
+        RectTransform* strip =
+            MakeRect(canvas, "Strip", {0.5f, 0.5f}, {0.5f, 0.5f}, {-kTile / 2, 0}, {1920, 400});
+        content = MakeRect(strip->gameObject(), "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                           {5 * kPitch, kTile}, {0, 0.5f});
         auto* layout = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
         layout->spacing = kGap;
-        RectTransform* marker = MakeRect(strip->gameObject(), "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTile / 2, 0}, {1, 1});
+        RectTransform* marker =
+            MakeRect(strip->gameObject(), "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTile / 2, 0}, {1, 1});
         panel = strip->gameObject()->AddComponent<MoveablePanel>();
         panel->parent = content;
         panel->layoutGroup = layout;

@@ -5,6 +5,7 @@
 #include "platform/Browser.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/UiTestHelpers.h"
+#include "ui/PopupManager.h"
 #include "ui/RatePopup.h"
 
 namespace {
@@ -25,7 +26,8 @@ protected:
         SceneManager::LoadSceneNow(fromRace ? "ResultMenu" : "Empty");
         LoadingManager::instance->LoadScene("Empty", false, false, false);
         EXPECT_TRUE(WaitForScene("Empty"));
-        GameObject* prompt = Instantiate(Resources::LoadTemplate("ui/RatePrompt"), uitest::MakeCanvas()->transform());
+        GameObject* prompt =
+            Instantiate(Resources::LoadTemplate("ui/RatePrompt"), uitest::MakeCanvas()->transform());
         Frame();
         return prompt->GetComponent<RatePopup>();
     }
@@ -82,4 +84,17 @@ TEST_F(RatePopupTest, RateOpensTheStoreListingOnceAndEscapeOnlyHides) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/motocross"}));
     EXPECT_TRUE(PlayerPrefs::HasKey("dontshow"));
     EXPECT_FALSE(Showing(r));
+}
+
+TEST_F(RatePopupTest, TheMenuSceneAsksAfterARace) {
+    SceneManager::LoadSceneNow("ResultMenu");
+    LoadingManager::instance->LoadScene("MainMenu", false, false, false);
+    ASSERT_TRUE(WaitForScene("MainMenu"));
+    Frames(130);
+    GameObject* prompt = Find("RatePrompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->GetComponent<RatePopup>()->popup->activeInHierarchy());
+    PressKey(Key::Escape);  // the prompt goes before the menu's quit question
+    EXPECT_FALSE(prompt->GetComponent<RatePopup>()->popup->activeInHierarchy());
+    EXPECT_EQ(PopupManager::instance ? PopupManager::instance->spawnedPopups.size() : 0u, 0u);
 }

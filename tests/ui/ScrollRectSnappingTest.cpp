@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         UiWorldTest::SetUp();
         Image* view = MakeImage(canvas, "View", {0, 0}, {1920, 400});
-        content = MakeRect(view->gameObject(), "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5 * kPitch, kTab},
-                           {0, 0.5f});
+        content = MakeRect(view->gameObject(), "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                           {5 * kPitch, kTab}, {0, 0.5f});
         content->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = kGap;
         scroll = view->gameObject()->AddComponent<ScrollRect>();
         scroll->content = content;
@@ -33,10 +33,12 @@ protected:
         scroll->inertia = false;
         snapper = view->gameObject()->AddComponent<ScrollRectSnapping>();
         snapper->container = content;
-        snapper->centerPoint = MakeRect(view->gameObject(), "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2, 0}, {1, 1})
-                                   ->transform();
-        snapper->sidePoint = MakeRect(view->gameObject(), "Side", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2 - 700, 0}, {1, 1})
-                                 ->transform();
+        snapper->centerPoint =
+            MakeRect(view->gameObject(), "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2, 0}, {1, 1})
+                ->transform();
+        snapper->sidePoint =
+            MakeRect(view->gameObject(), "Side", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2 - 700, 0}, {1, 1})
+                ->transform();
         scroll->onBeginDrag.AddListener([this] { snapper->IsDragging(true); });
         scroll->onEndDrag.AddListener([this] { snapper->IsDragging(false); });
         snapper->onUpdateIndex.AddListener([this](int i) { reported.push_back(i); });
@@ -44,7 +46,8 @@ protected:
     void Build(int n) {
         std::vector<Transform*> tabs;
         for (int j = 0; j < n; ++j)
-            tabs.push_back(MakeImage(content->gameObject(), "Tab" + std::to_string(j), {0, 0}, {kTab, 300})->transform());
+            tabs.push_back(MakeImage(content->gameObject(), "Tab" + std::to_string(j), {0, 0}, {kTab, 300})
+                               ->transform());
         snapper->SetupSnapper(tabs);
         Settle();
     }
@@ -138,11 +141,13 @@ TEST_F(ScrollRectSnappingTest, ArrowsAndWheelStepOneTab) {
 TEST(ScrollRectSnapping2Test, TabsDropAsTheyLeaveTheCentre) {
     Engine engine;
     GameObject* canvas = MakeCanvas();
-    RectTransform* content = MakeRect(canvas, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3 * kPitch, kTab}, {0, 0.5f});
+    RectTransform* content =
+        MakeRect(canvas, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3 * kPitch, kTab}, {0, 0.5f});
     content->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = kGap;
     auto* snapper = canvas->AddComponent<ScrollRectSnapping2>();
     snapper->container = content;
-    snapper->centerPoint = MakeRect(canvas, "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2, 0}, {1, 1})->transform();
+    snapper->centerPoint =
+        MakeRect(canvas, "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTab / 2, 0}, {1, 1})->transform();
     std::vector<RectTransform*> inner;
     for (int j = 0; j < 3; ++j) {
         RectTransform* cell = MakeRect(content->gameObject(), "Cell", {0, 1}, {0, 1}, {0, 0}, {kTab, 300});
@@ -150,7 +155,7 @@ TEST(ScrollRectSnapping2Test, TabsDropAsTheyLeaveTheCentre) {
         snapper->tabs.push_back(inner.back()->transform());
     }
     for (int i = 0; i < 30; ++i) engine.Frame(1 / 60.0f);
-    EXPECT_NEAR(inner[0]->anchoredPosition().y, 0, 1);  // on the centre
+    EXPECT_NEAR(inner[0]->anchoredPosition().y, 0, 1);        // on the centre
     EXPECT_NEAR(inner[1]->anchoredPosition().y, 200, 1e-3f);  // 440 px away: past 400, the whole drop
     EXPECT_NEAR(inner[2]->anchoredPosition().y, 200, 1e-3f);
     EXPECT_FLOAT_EQ(inner[2]->anchoredPosition().x, 0);

@@ -1,9 +1,11 @@
 #include "platform/render/Texture.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -22,12 +24,14 @@ std::string ResolveImage(const std::string& name) {
 // Nine-slice borders of a picture come from an optional "<picture>.sprite.json" next to it:
 // {"border": [left, bottom, right, top]} in pixels.
 Vector4 BorderOf(const std::string& picture) {
-    std::string stem = picture.size() > 4 && picture.ends_with(".png") ? picture.substr(0, picture.size() - 4) : picture;
+    std::string stem =
+        picture.size() > 4 && picture.ends_with(".png") ? picture.substr(0, picture.size() - 4) : picture;
     std::string meta = stem + ".sprite.json";
     if (!Resources::Exists(meta)) return Vector4(0);
     auto j = nlohmann::json::parse(Resources::ReadText(meta), nullptr, false);
     const auto* b = j.is_object() && j.contains("border") ? &j["border"] : nullptr;
-    if (!b || !b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](auto& v) { return v.is_number(); })) {
+    if (!b || !b->is_array() || b->size() != 4 ||
+        !std::all_of(b->begin(), b->end(), [](auto& v) { return v.is_number(); })) {
         Log("sprite settings ignored (expected {\"border\": [l, b, r, t]}): " + meta);
         return Vector4(0);
     }
@@ -122,4 +126,18 @@ Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear();
     const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Texture::WriteJpeg(const std::string& path, int quality) const {
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height) * 4) {
+        Log("cannot write " + path + ": the picture has no pixels");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!stbi_write_jpg(path.c_str(), width, height, 4, pixels.data(), quality)) {
+        Log("cannot write " + path);
+        return false;
+    }
+    return true;
 }

@@ -35,6 +35,8 @@ public:
     ~Texture();
     /// Set by the renderer to free its GPU copy when a texture goes away.
     static inline void (*onDestroy)(const Texture*) = nullptr;
+    /// Writes `pixels` (row 0 at the top) as a JPEG file; false with a log line on failure.
+    bool WriteJpeg(const std::string& path, int quality) const;
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
 };

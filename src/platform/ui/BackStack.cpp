@@ -21,8 +21,9 @@ int BackStack::Push(Component* owner, int priority, Handler fn) {
 }
 
 void BackStack::Remove(int id) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; }),
+        entries_.end());
 }
 
 namespace {
@@ -44,15 +45,17 @@ bool BackStack::Dispatch() {
     });
     for (const Entry& e : order) {
         if (!Live(e.owner)) continue;
-        bool stillThere = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
+        bool stillThere =
+            std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
         if (stillThere && e.fn()) return true;
     }
     return false;
 }
 
 void BackStack::Update() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.owner.get(); }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.owner.get(); }),
+        entries_.end());
     if (Input::GetKeyDown(Key::Escape)) Dispatch();
 }
 

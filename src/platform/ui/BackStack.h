@@ -23,9 +23,9 @@
 #include "platform/Engine.h"
 
 namespace BackPriority {
-constexpr int Scene = 0;   // the scene's default back action
-constexpr int Panel = 100; // a panel or pause menu opened over the scene
-constexpr int Popup = 200; // confirmation popups: always first
+constexpr int Scene = 0;    // the scene's default back action
+constexpr int Panel = 100;  // a panel or pause menu opened over the scene
+constexpr int Popup = 200;  // confirmation popups: always first
 }  // namespace BackPriority
 
 class BackStack : public EngineSubsystem {

@@ -31,6 +31,11 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
     void OnSelect() override;
     void OnDeselect() override;
+    /// While editing, Left and Right stay in the field; Up and Down move on as from any control.
+    void OnMove(MoveDirection direction) override {
+        if (focused_ && (direction == MoveDirection::Left || direction == MoveDirection::Right)) return;
+        Selectable::OnMove(direction);
+    }
     void Awake() override;
     void Update() override;
     void OnDisable() override;

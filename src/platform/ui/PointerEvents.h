@@ -18,7 +18,7 @@ struct PointerEventData {
     Ref<GameObject> pointerCurrent;  // topmost UI object under the pointer
     bool dragging = false;
     bool eligibleForClick = false;
-    float pressTime = 0;  // unscaled seconds
+    float pressTime = 0;     // unscaled seconds
     Vector2 scrollDelta{0};  // wheel notches, for scroll notifications
 };
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Selectable.h"
 
-#include "platform/GameObject.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -50,10 +50,14 @@ bool Reachable(const Selectable* s, const Vector2& centre) {
 
 Vector2 DirectionOf(MoveDirection d) {
     switch (d) {
-        case MoveDirection::Left: return {-1, 0};
-        case MoveDirection::Right: return {1, 0};
-        case MoveDirection::Up: return {0, 1};
-        case MoveDirection::Down: return {0, -1};
+        case MoveDirection::Left:
+            return {-1, 0};
+        case MoveDirection::Right:
+            return {1, 0};
+        case MoveDirection::Up:
+            return {0, 1};
+        case MoveDirection::Down:
+            return {0, -1};
     }
     return {0, 0};
 }
@@ -75,7 +79,8 @@ Selectable* Selectable::FindFrom(const RectTransform* own, MoveDirection directi
     Selectable* best = nullptr;
     float bestScore = 0;
     for (Selectable* s : FindObjectsOfType<Selectable>()) {
-        if ((skip && Under(s->gameObject(), skip)) || !s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+        if ((skip && Under(s->gameObject(), skip)) || !s->isActiveAndEnabled() || !s->IsInteractable())
+            continue;
         const RectTransform* rt = s->GetComponent<RectTransform>();
         if (!rt) continue;
         Vector2 to = ScreenCentre(rt), v = to - from;

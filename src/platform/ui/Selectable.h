@@ -27,7 +27,10 @@ struct ColorBlock {
     }
 };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public IMoveHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IMoveHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state colours

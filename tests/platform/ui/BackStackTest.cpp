@@ -10,7 +10,9 @@ using namespace uitest;
 namespace {
 class BackStackTest : public UiWorldTest {
 protected:
-    Component* Owner(const std::string& name) { return GameObject::Create(name)->AddComponent<RectTransform>(); }
+    Component* Owner(const std::string& name) {
+        return GameObject::Create(name)->AddComponent<RectTransform>();
+    }
     std::vector<std::string> log;
 };
 }  // namespace

@@ -324,7 +324,8 @@ TEST_F(EventSystemTest, ArrowsMoveTheSelectionToTheNearestReachableControlAndEnt
 TEST_F(EventSystemTest, WheelScrollsTheScrollViewUnderTheMouse) {
     Image* view = MakeImage(canvas, "view", {0, 0}, {400, 400});
     view->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* content = MakeRect(view->gameObject(), "content", {0, 1}, {1, 1}, {0, 0}, {0, 1600}, {0.5f, 1});
+    RectTransform* content =
+        MakeRect(view->gameObject(), "content", {0, 1}, {1, 1}, {0, 0}, {0, 1600}, {0.5f, 1});
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->horizontal = false;

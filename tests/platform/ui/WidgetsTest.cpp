@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/detail/SceneFileLoader.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toast.h"
@@ -116,6 +117,10 @@ TEST_F(WidgetsTest, InputFieldEditsWithKeyboardAndEndsOnTapElsewhere) {
     EXPECT_EQ(field->text(),
               "Bud\xC3\xA9"
               "1");
+    // Arrows sideways stay in the field being edited, even with a button beside it.
+    MakeImage(canvas, "next", {400, 0}, {200, 80})->gameObject()->AddComponent<Button>();
+    PressKey(Key::Right);
+    EXPECT_TRUE(field->isFocused());
 
     Tap(kCentre + Vector2(0, 400));  // elsewhere
     EXPECT_FALSE(field->isFocused());
