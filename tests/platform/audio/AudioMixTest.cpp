@@ -15,7 +15,14 @@ std::vector<float> Slice(const std::vector<float>& s, float from, float to) {
 }
 }  // namespace
 
-class AudioMixTest : public LoopbackTest {};
+class AudioMixTest : public LoopbackTest {
+protected:
+    /// Loudness once a change has settled.
+    float Settled() {
+        Listen(0.05f);
+        return Rms(Listen(0.2f));
+    }
+};
 
 TEST_F(AudioMixTest, PitchMovesTheMeasuredFrequency) {
     AudioSource* s = MakeSource(Tone(440));
@@ -65,18 +72,14 @@ TEST_F(AudioMixTest, VolumeZeroAndListenerVolumeZeroAreSilent) {
     s->Play();
     EXPECT_GT(Rms(Listen(0.2f)), 0.1f);
     s->volume = 0;
-    Listen(0.05f);
-    EXPECT_LT(Rms(Listen(0.2f)), 1e-5f);
+    EXPECT_LT(Settled(), 1e-5f);
     s->volume = 1;
     AudioListener::SetVolume(0);
-    Listen(0.05f);
-    EXPECT_LT(Rms(Listen(0.2f)), 1e-5f);
+    EXPECT_LT(Settled(), 1e-5f);
     AudioListener::SetVolume(0.5f);
-    Listen(0.05f);
-    float half = Rms(Listen(0.2f));
+    float half = Settled();
     AudioListener::SetVolume(1);
-    Listen(0.05f);
-    EXPECT_NEAR(half / Rms(Listen(0.2f)), 0.5f, 0.02f);
+    EXPECT_NEAR(half / Settled(), 0.5f, 0.02f);
 }
 
 TEST_F(AudioMixTest, ListenerVolumeOutlivesTheListenerAndItsWorld) {
@@ -87,11 +90,9 @@ TEST_F(AudioMixTest, ListenerVolumeOutlivesTheListenerAndItsWorld) {
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
     AudioSource* s = MakeSource(Tone(440));
     s->Play();
-    Listen(0.1f);
-    float quiet = Rms(Listen(0.2f));
+    float quiet = Settled();
     AudioListener::SetVolume(1);
-    Listen(0.05f);
-    EXPECT_NEAR(quiet / Rms(Listen(0.2f)), 0.25f, 0.02f);
+    EXPECT_NEAR(quiet / Settled(), 0.25f, 0.02f);
 }
 
 TEST_F(AudioMixTest, ALoopedClipPlaysOnWithoutAGapOrClick) {
