@@ -20,7 +20,10 @@ const bool loaderRegistered = [] {
 }  // namespace
 
 AudioClip::AudioClip(std::string n, std::vector<int16_t> samples, int channels, int frequency)
-    : name(std::move(n)), samples_(std::move(samples)), channels_(std::max(channels, 1)), frequency_(frequency) {}
+    : name(std::move(n)),
+      samples_(std::move(samples)),
+      channels_(std::max(channels, 1)),
+      frequency_(frequency) {}
 
 AudioClip::~AudioClip() {
     // Voices hold their clip, so nothing plays this buffer any more.
@@ -28,10 +31,10 @@ AudioClip::~AudioClip() {
         audio_detail::DeleteBuffer(buffer_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::vector<float>& mono, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::vector<float>& mono,
+                                                 int frequency) {
     std::vector<int16_t> samples(mono.size());
-    std::transform(mono.begin(), mono.end(), samples.begin(), [](float v) {
-        return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    });
+    std::transform(mono.begin(), mono.end(), samples.begin(),
+                   [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), 1, frequency);
 }

@@ -28,4 +28,6 @@ void AudioDevice::RunSilent(const std::string& reason) {
 bool AudioDevice::IsOpen() { return audio_detail::Active(); }
 int AudioDevice::Voices() { return audio_detail::Voices(); }
 int AudioDevice::SampleRate() { return audio_detail::SampleRate(); }
-void AudioDevice::RenderLoopback(std::vector<float>& stereo, int frames) { audio_detail::Render(stereo, frames); }
+void AudioDevice::RenderLoopback(std::vector<float>& stereo, int frames) {
+    audio_detail::Render(stereo, frames);
+}

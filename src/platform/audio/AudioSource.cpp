@@ -37,7 +37,9 @@ void AudioSource::SetTime(float seconds) {
     restart_ = playing_;
 }
 
-void AudioSource::PlayOneShot(const Asset<AudioClip>& shot, float volumeScale) { PlayOneShot(shot.ptr, volumeScale); }
+void AudioSource::PlayOneShot(const Asset<AudioClip>& shot, float volumeScale) {
+    PlayOneShot(shot.ptr, volumeScale);
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot || !isActiveAndEnabled()) return;

@@ -24,6 +24,10 @@ public:
     float minDistance = 1;    // metres within which a positioned source is at full volume
     float maxDistance = 500;  // metres where the linear roll-off reaches silence
 
+    /// Gives the source a clip; the clip it already has changes nothing (cheap every frame).
+    void SetClip(const Asset<AudioClip>& c) {
+        if (clip.get() != c.get()) clip = c;
+    }
     void Play();
     void Stop();
     void Pause();
@@ -73,9 +77,9 @@ private:
     };
     bool playing_ = false;
     bool paused_ = false;
-    double position_ = 0;      // seconds into the clip
-    bool restart_ = false;     // Play asked for a fresh start since the last mix
-    unsigned voice_ = 0;       // device voice, 0 when culled or silent
+    double position_ = 0;                   // seconds into the clip
+    bool restart_ = false;                  // Play asked for a fresh start since the last mix
+    unsigned voice_ = 0;                    // device voice, 0 when culled or silent
     std::shared_ptr<AudioClip> voiceClip_;  // the clip the voice was started with
     float audibility_ = 0;
     std::vector<OneShot> oneShots_;

@@ -25,9 +25,9 @@ void ExpectSeamless(const AudioClip& c) {
 }  // namespace
 
 TEST(AudioClipTest, EveryGeneratedSoundLoadsSmallAndMono) {
-    const char* names[] = {"engine_idle", "engine_ride", "engine_max", "engine_rev", "hit",  "fall",
-                           "skid",        "crowd",       "wind",       "click",      "beep", "beep_go",
-                           "horn_start",  "horn_finish"};
+    const char* names[] = {"engine_idle", "engine_ride", "engine_max", "engine_rev", "hit",
+                           "fall",        "skid",        "crowd",      "wind",       "click",
+                           "beep",        "beep_go",     "horn_start", "horn_finish"};
     for (const char* n : names) {
         auto clip = Resources::Load<AudioClip>(std::string("sounds/") + n + ".wav");
         ASSERT_TRUE(clip) << n;

@@ -42,7 +42,8 @@ TEST_F(AudioMixTest, PositionedSourcesFadeWithDistanceAndFlatOnesDoNot) {
         float expectedRatio;  // far loudness over near loudness
     };
     // Linear roll-off from full at minDistance 2 to silence at maxDistance 50.
-    for (Case c : {Case{1, 2, 38, 12.0f / 48.0f}, Case{0, 2, 38, 1.0f}, Case{0.5f, 2, 38, (1 + 12.0f / 48.0f) / 2}}) {
+    for (Case c :
+         {Case{1, 2, 38, 12.0f / 48.0f}, Case{0, 2, 38, 1.0f}, Case{0.5f, 2, 38, (1 + 12.0f / 48.0f) / 2}}) {
         AudioSource* s = MakeSource(Tone(440), Vector3(0, 0, c.near), c.blend);
         s->minDistance = 2;
         s->maxDistance = 50;

@@ -23,7 +23,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// A looping sine of whole cycles in one second, so the loop itself has no seam.
 inline std::shared_ptr<AudioClip> Tone(float hz, float seconds = 1, float amplitude = 0.5f) {
     std::vector<float> s(size_t(seconds * kRate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2 * float(M_PI) * hz * float(i) / kRate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(2 * float(M_PI) * hz * float(i) / kRate);
     return AudioClip::FromFloats("tone" + std::to_string(int(hz)), s, kRate);
 }
 
@@ -80,7 +81,8 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(opened) << "the OpenAL loopback device must open"; }
 
-    AudioSource* MakeSource(const std::shared_ptr<AudioClip>& clip, Vector3 at = Vector3(0), float blend = 0) {
+    AudioSource* MakeSource(const std::shared_ptr<AudioClip>& clip, Vector3 at = Vector3(0),
+                            float blend = 0) {
         GameObject* go = engine.CreateObject("Source");
         go->transform()->SetPosition(at);
         auto* s = go->AddComponent<AudioSource>();

@@ -100,18 +100,26 @@ bool OpenLoopback(int sampleRate, int voices) {
         Log("audio: the OpenAL library has no loopback device");
         return false;
     }
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!device || !render) {
         Log("audio: the loopback device could not be opened");
         return false;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sampleRate,
-                                 ALC_MONO_SOURCES,         voices,          ALC_STEREO_SOURCES,
-                                 0,                        0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_MONO_SOURCES,
+                                 voices,
+                                 ALC_STEREO_SOURCES,
+                                 0,
+                                 0};
     if (!MakeContext(device, attributes, voices)) {
         Log("audio: the loopback device gave no context");
         return false;
