@@ -1,48 +1,18 @@
 #pragma once
-// A race of two bikes on the small test circuit, started and under way, with the track's skid-mark
-// renderer handed over by the race manager: the stage for the engine sound and wheel effects.
+// The two-rider race, with handles on the player's sound sources and ways to ride, slide and
+// launch the bike: the stage for the engine sound and wheel effects.
 #include <gtest/gtest.h>
 
-#include "bike/MotocrossController.h"
-#include "helpers/TestTrack.h"
-#include "helpers/TestWorld.h"
+#include "helpers/TestRace.h"
 #include "platform/Input.h"
-#include "platform/Resources.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Skidmarks.h"
-#include "race/MotocrossRaceManager.h"
-#include "race/MotocrossUserInfo.h"
-#include "state/StaticData.h"
 
-class BikeEffectsTest : public WorldTest {
+class BikeEffectsTest : public TestRace {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    explicit BikeEffectsTest(float engineVolume = 1) : TestRace(engineVolume) {}
 
-    explicit BikeEffectsTest(float engineVolume = 1) {
-        StaticData::SetVolumeEngine(engineVolume);
-        track = TestTrack::Build();
-        StaticData::Instance()->isFreeRide = true;
-        race = GameObject::Create("Race")->AddComponent<MotocrossRaceManager>();
-        GameObject* marksObject = GameObject::Create("Skidmarks");
-        marks = marksObject->AddComponent<Skidmarks>();
-        race->skidmarks = marksObject;
-        for (const char* name : {"bikes/Rider0", "bikes/Rider1"})
-            race->riders.push_back(Resources::LoadTemplate(name)->GetComponent<MotocrossUserInfo>());
-        for (Transform* slot : track.grid) race->allPositions.push_back(slot);
-        race->startWaypoint = track.leadIn;
-        race->finalWaypoint = track.circuit;
-        race->riderIds = {0, 1};
-        Frames(1);  // spawns the riders
-        race->Ready();
-        Frames(int(6.5f / kDt));  // countdown and start delays
-    }
-    ~BikeEffectsTest() override { Resources::Clear(); }
-
-    MotocrossController* Player() const {
-        MotocrossUserInfo* r = race->RecordOf(0);
-        return r ? r->GetComponent<MotocrossController>() : nullptr;
-    }
+    MotocrossController* Player() const { return Bike(0); }
     Rigidbody* Body() const { return Player()->GetComponent<Rigidbody>(); }
     AudioSource& Engine() const { return *Player()->engineSource; }
     AudioSource& Rev() const { return *Player()->revSource; }
@@ -69,8 +39,4 @@ protected:
         rb->SetVelocity(t->forward() * speed);
         rb->SetAngularVelocity(Vector3(0));
     }
-
-    TestTrack track;
-    MotocrossRaceManager* race = nullptr;
-    Skidmarks* marks = nullptr;
 };
