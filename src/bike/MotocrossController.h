@@ -180,6 +180,8 @@ public:
     /// false: the rider sits on the bike; true: the rider crashes.
     void SetupBody(bool isBroken);
     void SetupSound();
+    /// The engine-sound frame step (run by Update while riding; the benchmark runs it alone).
+    void EngineSound();
     void SetRotation();
     void EnableCollider();
 
@@ -283,7 +285,6 @@ private:
     void Restart();
     void HandRaceStateTo(MotocrossController& next);
     bool IsPlayer() const;
-    void EngineSound();
     void RidingSound(AudioSource& engine, float dt);
     void IdleOrFlyingSound(AudioSource& engine, float dt);
     void RevOnTakeOff();

@@ -83,7 +83,8 @@ void AudioSystem::Advance(AudioSource& s, float dt) {
     }
     double length = clip->length();
     if (s.voice_ && s.voiceClip_.get() == clip) {
-        if (audio_detail::VoicePlaying(s.voice_)) {
+        // A looping voice plays until it is stopped here, so only one-shot clips ask the mixer.
+        if (s.loop || audio_detail::VoicePlaying(s.voice_)) {
             s.position_ = audio_detail::VoiceOffset(s.voice_);
             return;
         }
