@@ -1,40 +1,33 @@
 #include "platform/audio/AudioListener.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 #include "platform/audio/detail/OpenAl.h"
 
 namespace {
 const bool registered = RegisterComponent<AudioListener>("AudioListener");
 
-struct ListenerState {
-    float volume = 1;
-    std::vector<AudioListener*> enabled;  // in the order they were enabled
-};
-ListenerState& L() {
-    static ListenerState s;
-    return s;
+// The master volume belongs to the run, not to a listener or its world.
+float& MasterVolume() {
+    static float volume = 1;
+    return volume;
 }
 }  // namespace
 
-float AudioListener::volume() { return L().volume; }
+float AudioListener::volume() { return MasterVolume(); }
 
 void AudioListener::SetVolume(float v) {
-    L().volume = std::clamp(v, 0.0f, 1.0f);
-    audio_detail::SetListenerGain(L().volume);
+    MasterVolume() = std::clamp(v, 0.0f, 1.0f);
+    audio_detail::SetListenerGain(MasterVolume());
 }
 
-AudioListener* AudioListener::current() { return L().enabled.empty() ? nullptr : L().enabled.back(); }
-
-void AudioListener::OnEnable() {
-    auto& e = L().enabled;
-    e.erase(std::remove(e.begin(), e.end(), this), e.end());
-    e.push_back(this);
+AudioListener* AudioListener::current() {
+    const auto& enabled = EnabledComponents::InCurrentWorld<AudioListener>();
+    return enabled.empty() ? nullptr : enabled.back();
 }
 
-void AudioListener::OnDisable() {
-    auto& e = L().enabled;
-    e.erase(std::remove(e.begin(), e.end(), this), e.end());
-}
+void AudioListener::OnEnable() { EnabledComponents::Enable(this); }
+
+void AudioListener::OnDisable() { EnabledComponents::Disable(this); }
