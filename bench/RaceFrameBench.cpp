@@ -4,28 +4,13 @@
 // Heap allocations during the measured frames are counted too: the per-step work makes none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "../tests/helpers/TestTrack.h"
+#include "Allocations.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "rider/MotocrossAnimator.h"
 #include "rider/RiderRig.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 void RaceFrame(benchmark::State& state) {
@@ -56,11 +41,11 @@ void RaceFrame(benchmark::State& state) {
         for (auto* b : bikes) b->StartRace();
         for (int f = 0; f < 600; ++f) engine.Frame(1 / 60.f);  // out of the start, into the lap
         int steps = 0;
-        long before = allocations.load();
+        long before = HeapAllocations();
         for (auto _ : state) steps += engine.Frame(1 / 60.f);
         double frames = double(state.iterations());
         state.counters["physics_steps_per_frame"] = double(steps) / frames;
-        state.counters["allocs_per_frame"] = double(allocations.load() - before) / frames;
+        state.counters["allocs_per_frame"] = double(HeapAllocations() - before) / frames;
         state.counters["riders"] = riders;
     }
     Resources::Clear();

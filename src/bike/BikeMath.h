@@ -81,4 +81,32 @@ struct BikeMath {
         if (!(frontGrounded || pitchDegrees > 20)) factor = 0;
         return speedMph > 0.2f ? factor * brakeTorque : 0.0f;
     }
+
+    // ---- engine sound ----
+
+    /// Mph per gear: the whole-number top speed shared out over the gears above the first.
+    static int GearLength(float maxSpeedMph, int gearRows) {
+        int gears = gearRows - 1;
+        int length = gears > 0 ? int(maxSpeedMph) / gears : int(maxSpeedMph);
+        return length > 0 ? length : 1;
+    }
+
+    /// The gear for a speed, never above maxGear.
+    static int GearForSpeed(float speedMph, int gearLength, int maxGear) {
+        int gear = Mathf::FloorToInt(Mathf::Max(speedMph, 0.0f) / float(gearLength > 0 ? gearLength : 1));
+        return gear < maxGear ? gear : (maxGear > 0 ? maxGear : 0);
+    }
+
+    /// Pitch in a gear: its top value at its top speed, in proportion below.
+    static float GearPitch(float speedMph, float gearMaxSpeed, float gearMaxValue) {
+        return gearMaxSpeed > 0 ? speedMph / gearMaxSpeed * gearMaxValue : gearMaxValue;
+    }
+
+    /// The rev burst's moment: off the ground by over 1 m and moving over 3 mph.
+    static bool IsTakeOff(float distanceToGround, float speedMph) { return distanceToGround > 1 && speedMph > 3; }
+
+    /// The engine screams for up to 0.3 s of a high, fast jump with the front wheel off the ground.
+    static bool IsJumpScream(bool frontGrounded, float airTimer, float distanceToGround, float speedMph) {
+        return !frontGrounded && airTimer < 0.3f && distanceToGround > 4 && speedMph > 10;
+    }
 };

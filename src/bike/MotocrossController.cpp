@@ -1,7 +1,10 @@
 #include "bike/MotocrossController.h"
 
+#include <algorithm>
+
 #include "bike/BikeMath.h"
 #include "bike/MotocrossRagdoll.h"
+#include "bike/WheelSkid.h"
 #include "cameras/CameraController.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -9,6 +12,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -38,6 +42,14 @@ constexpr float kSchemeZeroMinThrottle = 0.3f;
 const Vector3 kHandlebarRest{-125, 0, 90};
 constexpr float kPlayerRestartDelay = 1;
 constexpr float kComputerRestartDelay = 3;
+// Sound set-up.
+constexpr float kEngineSpatialBlend = 0.93f;
+constexpr float kEngineMinDistance = 7;
+constexpr float kEngineMaxDistance = 130;
+constexpr float kHitMaxDistance = 40;
+constexpr float kIdlePitch = 0.8f;
+constexpr float kLandingVolume = 0.4f;  // share of the engine volume just after a high jump
+constexpr float kScreamPitchRise = 0.5f;
 }  // namespace
 
 // ---- creation, enabling, first run ----
@@ -134,7 +146,8 @@ void MotocrossController::SetupBody(bool isBroken) {
         // A second crash call during the fall must not spawn a second rider.
         if (newCrash) SpawnRagdoll();
         if (riderContainer) riderContainer->SetParent(transform()->root());
-        // The engine sound work plays the fall on hitAndFallingSource and stops the engine here.
+        // Once per crash: a second call during the fall must not start the fall sound again.
+        if (newCrash) PlayFallSound();
     } else if (riderContainer && bikeContainer) {
         riderContainer->SetParent(bikeContainer.get());
     }
@@ -148,7 +161,10 @@ float MotocrossController::RestartDelay() const {
 
 void MotocrossController::OnCollisionEnter(const Collision& collision) {
     if (isFalling) return;
-    // The engine sound work plays hitSound on hitAndFallingSource here.
+    if (AudioSource* hit = hitAndFallingSource.get()) {
+        hit->SetClip(hitSound);
+        hit->Play();
+    }
     const float dt = Time::fixedDeltaTime();
     impulse = dt > 0 ? collision.impulse / dt : Vec3::zero;
     if (Vec3::Magnitude(impulse) > brokenForce) SetupBody(true);
@@ -248,9 +264,123 @@ void MotocrossController::HandRaceStateTo(MotocrossController& next) {
     }
 }
 
-void MotocrossController::SetupSound() {}  // the engine sound work configures the audio sources here
+void MotocrossController::SetupSound() {
+    AudioSource* engine = engineSource.get();
+    AudioSource* rev = revSource.get();
+    AudioSource* hit = hitAndFallingSource.get();
+    if (engine) {
+        engine->SetClip(engineIdleSound);
+        engine->loop = true;
+        engine->spatialBlend = kEngineSpatialBlend;
+        engine->Play();
+        engine->minDistance = kEngineMinDistance;
+        engine->maxDistance = kEngineMaxDistance;
+    }
+    maxVol = StaticData::VolumeEngine();
+    // The engine starts at the chosen volume: one turned down to nothing is silent on the grid
+    // too, before the frame step first eases its volume.
+    if (engine) engine->volume = maxVol;
+    if (rev) {
+        rev->spatialBlend = kEngineSpatialBlend;
+        rev->minDistance = kEngineMinDistance;
+        rev->maxDistance = kEngineMaxDistance;
+        rev->volume = maxVol;
+    }
+    if (hit) {
+        hit->spatialBlend = 1;
+        hit->SetClip(hitSound);
+        hit->playOnAwake = false;
+        hit->loop = false;
+        hit->Stop();
+        hit->volume = maxVol;
+        hit->maxDistance = kHitMaxDistance;
+    }
+    if (gearDatas.size() < 2)
+        Log("MotocrossController on " + gameObject()->name + ": needs at least two gearDatas rows for its sound");
+    gearLength = BikeMath::GearLength(maxSpeed, int(gearDatas.size()));
+}
 
-void MotocrossController::EngineSound() {}  // the engine sound work drives pitch and clips here
+void MotocrossController::PlayFallSound() {
+    if (AudioSource* hit = hitAndFallingSource.get()) {
+        hit->SetClip(fallingSound);
+        hit->pitch = 1;
+        hit->Play();
+    }
+    if (AudioSource* engine = engineSource.get()) engine->Stop();
+}
+
+void MotocrossController::EngineSound() {
+    AudioSource* engine = engineSource.get();
+    if (!engine || gearDatas.empty()) return;
+    float dt = Time::deltaTime();
+    if (torque > 0 && !isFlying)
+        RidingSound(*engine, dt);
+    else
+        IdleOrFlyingSound(*engine, dt);
+    RevOnTakeOff();
+}
+
+void MotocrossController::RidingSound(AudioSource& engine, float dt) {
+    isSlowDown = lastSpeed > currentSpeed;
+    timer2 += dt;
+    if (timer2 > refreshTime) {
+        timer2 = 0;
+        lastSpeed = currentSpeed;
+    }
+    // While slowing down the gear is held, so the pitch falls instead of jumping a gear down.
+    currentGear = BikeMath::GearForSpeed(currentSpeed, gearLength, maxGear);
+    if (!isSlowDown) lastGear = currentGear;
+    const GearData& gear = gearDatas[size_t(std::clamp(lastGear, 0, int(gearDatas.size()) - 1))];
+    float target = BikeMath::GearPitch(currentSpeed, gear.maxSpeed, gear.maxValue);
+    currPitch = Mathf::Lerp(currPitch, target, 6 * dt);
+    engine.pitch = currPitch;
+    refPitch = engine.pitch;
+    if (!setUped) {
+        engine.SetClip(engineRideSound);
+        engine.Play();
+        setUped = true;
+    }
+    engine.SetClip(currentSpeed > minSpeedToStabilize ? engineMaxSound : engineRideSound);
+    float volume = currPitch / 1.5f * maxVol;
+    if (timer > 0) {
+        // Just down from a high jump: the engine comes back from a share of its own volume, so
+        // an engine turned down to nothing stays silent.
+        timer -= dt;
+        engine.volume = Mathf::Lerp(kLandingVolume * maxVol, volume, timer * dt);
+        timer = std::max(timer, 0.0f);
+    } else {
+        engine.volume = Mathf::Lerp(engine.volume, volume, 10 * dt);
+    }
+}
+
+void MotocrossController::IdleOrFlyingSound(AudioSource& engine, float dt) {
+    float rate, target;
+    if (BikeMath::IsJumpScream(isFrontWhheelOnGround, timer, distanceToGround, currentSpeed)) {
+        timer += dt;
+        rate = 50;
+        target = refPitch + kScreamPitchRise;
+    } else {
+        rate = 2;
+        target = kIdlePitch;
+        if (setUped) {
+            engine.SetClip(engineIdleSound);
+            engine.Play();
+            setUped = false;
+        }
+    }
+    engine.pitch = Mathf::Lerp(engine.pitch, target, rate * dt);
+    engine.volume = Mathf::Lerp(engine.volume, maxVol, rate * dt);
+}
+
+void MotocrossController::RevOnTakeOff() {
+    if (!BikeMath::IsTakeOff(distanceToGround, currentSpeed)) {
+        reved = false;
+        return;
+    }
+    if (reved) return;
+    reved = true;
+    if (AudioSource* rev = revSource.get()) rev->Play();
+}
 
 bool MotocrossController::IsFreeRide() {
     // Read without creating the game state: a scene without it is no free ride.

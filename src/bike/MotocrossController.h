@@ -5,15 +5,19 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/audio/AudioClip.h"
 
 class MotocrossAIController;
 class MotocrossRagdoll;
 class MotocrossUserInfo;
 class MotocrossWaypointTracker;
+class AudioSource;
 class Rigidbody;
 class WheelCollider;
+class WheelSkid;
 
 /// One wheel of the bike: index 0 is the front wheel, index 1 the rear.
 struct WheelData {
@@ -57,6 +61,17 @@ public:
     std::vector<WheelData> wheelDatas;
     Ref<GameObject> smoke;
     Ref<GameObject> backupRider;
+    std::vector<Ref<WheelSkid>> wheelSkid;  // one skid-mark emitter per wheel
+
+    // Sound sources and clips.
+    Ref<AudioSource> engineSource;         // engine loop
+    Ref<AudioSource> revSource;            // rev burst on take-off
+    Ref<AudioSource> hitAndFallingSource;  // impacts and the fall
+    Asset<AudioClip> engineIdleSound;
+    Asset<AudioClip> engineRideSound;
+    Asset<AudioClip> engineMaxSound;  // riding above minSpeedToStabilize
+    Asset<AudioClip> hitSound;
+    Asset<AudioClip> fallingSound;
 
     // Drive tuning.
     float maxSpeed = 100;             // mph cap
@@ -96,9 +111,23 @@ public:
     float restoreDragTime = 1;  // per second
     float m_SteerHelper = 1;
 
-    // Sound tuning (the engine sound work uses these).
+    // Sound tuning.
     int maxGear = 5;
-    float refreshTime = 0.1f;
+    float refreshTime = 0.1f;  // seconds between the speed samples that tell slowing down
+
+    // Engine sound state.
+    float maxVol = 1;         // engine volume, from "VolumeEngine"
+    int gearLength = 1;       // mph per gear
+    int currentGear = 0;      // gear from the speed
+    int lastGear = 0;         // gear used for the pitch (held while slowing down)
+    float currPitch = 0;      // smoothed riding pitch
+    float refPitch = 0;       // the pitch last set while riding
+    float lastSpeed = 0;      // speed sample, mph
+    float timer2 = 0;         // clock of the speed sample
+    bool isSlowDown = false;  // the speed dropped since the sample
+    float timer = 0;          // air time counted for the rev scream, spent again after landing
+    bool setUped = false;     // the riding clip is active
+    bool reved = false;       // the rev burst has played for this take-off
 
     // Run-time state read by the tracker, AI, camera, animator and HUD.
     float currentSpeed = 0;
@@ -151,6 +180,8 @@ public:
     /// false: the rider sits on the bike; true: the rider crashes.
     void SetupBody(bool isBroken);
     void SetupSound();
+    /// The engine-sound frame step (run by Update while riding; the benchmark runs it alone).
+    void EngineSound();
     void SetRotation();
     void EnableCollider();
 
@@ -178,7 +209,14 @@ public:
                        field("ragdollTemplate", &T::ragdollTemplate), field("steer", &T::steer),
                        field("halfCollider", &T::halfCollider), field("fullCollider", &T::fullCollider),
                        field("gearDatas", &T::gearDatas), field("wheelDatas", &T::wheelDatas),
-                       field("smoke", &T::smoke), field("backupRider", &T::backupRider)},
+                       field("smoke", &T::smoke), field("backupRider", &T::backupRider),
+                       field("wheelSkid", &T::wheelSkid)},
+            std::tuple{field("engineSource", &T::engineSource), field("revSource", &T::revSource),
+                       field("hitAndFallingSource", &T::hitAndFallingSource),
+                       field("engineIdleSound", &T::engineIdleSound),
+                       field("engineRideSound", &T::engineRideSound),
+                       field("engineMaxSound", &T::engineMaxSound), field("hitSound", &T::hitSound),
+                       field("fallingSound", &T::fallingSound)},
             std::tuple{field("maxSpeed", &T::maxSpeed), field("maxTorque", &T::maxTorque),
                        field("minTorque", &T::minTorque),
                        field("minSpeedToStabilize", &T::minSpeedToStabilize),
@@ -239,7 +277,7 @@ private:
     WheelCollider* FrontCollider() const;
     float TrackerRealDot() const;
     bool TrackerIsOut() const;
-    // Crash, restart and sound belong to later work; these are its entry points.
+    // Crash, restart and sound.
     void CreateBackupRider();
     void SpawnRagdoll();
     void FollowWithCamera();
@@ -247,7 +285,10 @@ private:
     void Restart();
     void HandRaceStateTo(MotocrossController& next);
     bool IsPlayer() const;
-    void EngineSound();
+    void RidingSound(AudioSource& engine, float dt);
+    void IdleOrFlyingSound(AudioSource& engine, float dt);
+    void RevOnTakeOff();
+    void PlayFallSound();
     static bool IsFreeRide();
     static float BoostRequest();
 

@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace {
 struct OptionSpec {
@@ -168,6 +169,7 @@ int App::RunHeadless(const AppOptions& o) {
     double fps = o.GetNumber("--fps", 60);
     if (fps <= 0) fps = 60;
     double seconds = o.GetNumber("--seconds", -1);
+    AudioDevice::RunSilent("headless run");
     Engine engine;
     if (!LoadStartScene(o)) return 2;
     float dt = float(1.0 / fps);

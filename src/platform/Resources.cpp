@@ -97,8 +97,14 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     if (auto it = s.assets.find(key); it != s.assets.end()) return it->second;
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) return nullptr;
-    std::shared_ptr<void> asset = loader->second(path);
-    if (!asset) Log("resource not found: " + path);
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->second(path);
+        if (!asset) Log("resource not found: " + path);
+    } catch (const std::exception& e) {
+        // An unreadable file: the loader's own message, and the path stays empty from then on.
+        Log(e.what());
+    }
     s.assets[key] = asset;
     return asset;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The resource store: templates, textures, sprites, materials, sounds and raw content files,
-// loaded by path relative to the content folder. A missing path gives null, never a crash.
+// loaded by path relative to the content folder. A missing path gives null, never a crash; a
+// loader may throw for an unreadable file, and the store logs its message once.
 #include <functional>
 #include <memory>
 #include <string>

@@ -17,6 +17,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "race/KeyboardDriver.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
@@ -220,6 +221,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     HeadlessRaceResult out;
     const auto wallStart = std::chrono::steady_clock::now();
     Random::InitState(o.seed);
+    AudioDevice::RunSilent("headless race");
     Engine engine;
     RaceSettingsScope settings(o);
     std::string scene = o.scene;

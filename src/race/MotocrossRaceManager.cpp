@@ -4,6 +4,7 @@
 
 #include "bike/BikeModel.h"
 #include "bike/MotocrossController.h"
+#include "bike/WheelSkid.h"
 #include "cameras/FollowOffset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Skidmarks.h"
 #include "platform/spline/BezierSpline.h"
 #include "platform/ui/TextMesh.h"
 #include "race/MotocrossSign.h"
@@ -171,7 +173,11 @@ void MotocrossRaceManager::ConfigureBike(MotocrossUserInfo* rider) {
         bike->maxTorque = rider->riderId == 0 ? track->torquePlayer : track->torqueOpponent;
     }
     if (auto* model = go->GetComponentInChildren<BikeModel>(true)) model->SetPlateNumber(rider->userNumber);
-    // The skid-mark renderer goes to the bike's wheel-skid emitter once the effects work adds it.
+    if (auto* bike = go->GetComponent<MotocrossController>()) {
+        Skidmarks* marks = skidmarks ? skidmarks->GetComponent<Skidmarks>() : nullptr;
+        for (auto& emitter : bike->wheelSkid)
+            if (emitter) emitter->skidmarksController = marks;
+    }
     if (auto* route = go->GetComponent<MotocrossWaypoint>()) {
         route->startWaypoint = startWaypoint.get();
         route->circuitWaypoint = finalWaypoint.get();

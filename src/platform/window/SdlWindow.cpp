@@ -17,8 +17,9 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
-#include "platform/ui/InputField.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Toast.h"
 #include "platform/window/Window.h"
 
@@ -408,6 +409,8 @@ int RunWindowed(const AppOptions& o) {
     int screenshotFrame = int(o.GetNumber("--frames", 30));
     if (!Window::Open(config)) return 2;
     int code = 0;
+    // Without a sound card the race still runs, silent, after one log line.
+    AudioDevice::Open();
     {
         Engine engine;
         RenderSystem* renderer = engine.GetSubsystem<RenderSystem>();
@@ -447,6 +450,7 @@ int RunWindowed(const AppOptions& o) {
             if (App::quitRequested()) code = App::exitCode();
         }
     }
+    AudioDevice::Close();
     Window::Close();
     return code;
 }
