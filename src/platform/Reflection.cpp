@@ -4,22 +4,10 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
 #include "platform/detail/JsonNumbers.h"
 
-#include "platform/Log.h"
-
 namespace {
-template <class T>
-const TypeOps* Leaf(FieldKind kind, const char* name) {
-    static const TypeOps ops = [&] {
-        TypeOps o{};
-        o.kind = kind;
-        o.typeName = name;
-        o.copy = &reflection_detail::CopyAssign<T>;
-        return o;
-    }();
-    return &ops;
-}
 
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (j.is_array() && j.size() == n) {
@@ -92,6 +80,264 @@ bool ParseColor(const Json& j, Color& c) {
 }
 }  // namespace
 
+// ---- per-kind operations ------------------------------------------------------------------------
+
+namespace {
+void Expected(const Json& j, LoadContext& ctx, const std::string& path, const char* what) {
+    ctx.Warn(path, std::string("expected ") + what + ", got " + j.dump());
+}
+
+// A leaf kind: a value read from JSON (false when the JSON does not fit) and written back.
+template <class T>
+struct LeafIo;
+
+template <>
+struct LeafIo<bool> {
+    static constexpr const char* expected = "a boolean";
+    static bool Read(bool& v, const Json& j) {
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number())
+            v = j.get<double>() != 0;
+        else
+            return false;
+        return true;
+    }
+    static void Write(const bool& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<int> {
+    static constexpr const char* expected = "a whole number that fits";
+    static bool Read(int& v, const Json& j) { return NumberFits(j, v); }
+    static void Write(const int& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<int64_t> {
+    static constexpr const char* expected = "a whole number that fits";
+    static bool Read(int64_t& v, const Json& j) { return NumberFits(j, v); }
+    static void Write(const int64_t& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<uint8_t> {
+    static constexpr const char* expected = "a number from 0 to 255";
+    static bool Read(uint8_t& v, const Json& j) { return NumberFits(j, v); }
+    static void Write(const uint8_t& v, Json& j) { j = int(v); }
+};
+template <>
+struct LeafIo<float> {
+    static constexpr const char* expected = "a finite number";
+    static bool Read(float& v, const Json& j) { return NumberFits(j, v); }
+    static void Write(const float& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<double> {
+    static constexpr const char* expected = "a finite number";
+    static bool Read(double& v, const Json& j) { return NumberFits(j, v); }
+    static void Write(const double& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<std::string> {
+    static constexpr const char* expected = "a string";
+    static bool Read(std::string& v, const Json& j) {
+        if (j.is_string())
+            v = j.get<std::string>();
+        else if (j.is_null())
+            v.clear();
+        else
+            return false;
+        return true;
+    }
+    static void Write(const std::string& v, Json& j) { j = v; }
+};
+template <>
+struct LeafIo<Vector2> {
+    static constexpr const char* expected = "[x, y]";
+    static bool Read(Vector2& v, const Json& j) { return ReadFloats(j, &v.x, 2); }
+    static void Write(const Vector2& v, Json& j) { j = FloatArray(&v.x, 2); }
+};
+template <>
+struct LeafIo<Vector3> {
+    static constexpr const char* expected = "[x, y, z]";
+    static bool Read(Vector3& v, const Json& j) { return ReadFloats(j, &v.x, 3); }
+    static void Write(const Vector3& v, Json& j) { j = FloatArray(&v.x, 3); }
+};
+template <>
+struct LeafIo<Vector4> {
+    static constexpr const char* expected = "[x, y, z, w]";
+    static bool Read(Vector4& v, const Json& j) { return ReadFloats(j, &v.x, 4); }
+    static void Write(const Vector4& v, Json& j) { j = FloatArray(&v.x, 4); }
+};
+template <>
+struct LeafIo<Quaternion> {
+    static constexpr const char* expected = "Euler degrees [x, y, z] or a quaternion [x, y, z, w]";
+    static bool Read(Quaternion& v, const Json& j) {
+        float f[4];
+        if (ReadFloats(j, f, 3))
+            v = Quat::Euler(f[0], f[1], f[2]);
+        else if (ReadFloats(j, f, 4))
+            v = Quat::Normalize(Quaternion(f[3], f[0], f[1], f[2]));
+        else
+            return false;
+        return true;
+    }
+    static void Write(const Quaternion& q, Json& j) {
+        float f[4] = {q.x, q.y, q.z, q.w};
+        j = FloatArray(f, 4);
+    }
+};
+template <>
+struct LeafIo<Color> {
+    static constexpr const char* expected = "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"";
+    static bool Read(Color& v, const Json& j) { return ParseColor(j, v); }
+    static void Write(const Color& c, Json& j) {
+        float f[4] = {c.r, c.g, c.b, c.a};
+        j = FloatArray(f, 4);
+    }
+};
+
+template <class T>
+const TypeOps* Leaf(FieldKind kind, const char* name) {
+    static const TypeOps ops = [&] {
+        TypeOps o{};
+        o.kind = kind;
+        o.typeName = name;
+        o.copy = &reflection_detail::CopyAssign<T>;
+        o.read = [](void* v, const TypeOps*, const Json& j, LoadContext& ctx, const std::string& path) {
+            if (!LeafIo<T>::Read(*static_cast<T*>(v), j)) Expected(j, ctx, path, LeafIo<T>::expected);
+        };
+        o.write = [](const void* v, const TypeOps*, Json& j, SaveContext&) {
+            LeafIo<T>::Write(*static_cast<const T*>(v), j);
+        };
+        return o;
+    }();
+    return &ops;
+}
+
+void ReadEnumValue(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (int64_t n = 0; NumberFits(j, n))
+        WriteEnum(v, ops->enumSize, n);
+    else
+        Expected(j, ctx, path, "a whole number that fits");
+}
+void WriteEnumValue(const void* v, const TypeOps* ops, Json& j, SaveContext&) {
+    j = ReadEnum(v, ops->enumSize);
+}
+
+void ReadRef(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
+    auto* ref = static_cast<RefBase*>(v);
+    if (j.is_null()) {
+        ref->SetObject(nullptr);
+    } else if (j.is_string() && ctx.resolve) {
+        Object* o = ctx.resolve(ctx.resolver, j.get<std::string>(), ops);
+        if (!o) ctx.Warn(path, "no object found for reference " + j.dump());
+        ref->SetObject(o);
+    } else {
+        Expected(j, ctx, path, "a reference text");
+    }
+}
+void WriteRef(const void* v, const TypeOps*, Json& j, SaveContext& ctx) {
+    const Object* o = static_cast<const RefBase*>(v)->GetObject();
+    if (!o)
+        j = nullptr;
+    else
+        j = ctx.describe ? ctx.describe(ctx.describer, o) : o->name;
+}
+void RemapRef(void* v, const TypeOps* ops, const RemapTable& table) {
+    auto* ref = static_cast<RefBase*>(v);
+    Object* o = ref->GetObject();
+    if (!o) return;
+    if (Object* copy = table.Find(o))
+        if (ops->refAccepts(copy)) ref->SetObject(copy);
+}
+
+void ReadAsset(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_string()) {
+        *ops->assetPath(v) = j.get<std::string>();
+        ops->assetResolve(v);
+    } else if (j.is_null()) {
+        ops->assetPath(v)->clear();
+        ops->assetResolve(v);
+    } else {
+        Expected(j, ctx, path, "a resource path");
+    }
+}
+void WriteAsset(const void* v, const TypeOps* ops, Json& j, SaveContext&) {
+    std::string* p = ops->assetPath(const_cast<void*>(v));
+    if (p->empty())
+        j = nullptr;
+    else
+        j = *p;
+}
+
+// Vectors take the list's length; fixed arrays keep theirs and warn about extra entries.
+void ReadSequence(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) {
+        Expected(j, ctx, path, "a list");
+        return;
+    }
+    if (ops->kind == FieldKind::Vector) ops->seqResize(v, j.size());
+    size_t n = std::min(j.size(), ops->seqSize(v));
+    if (ops->kind == FieldKind::Array && j.size() != n) ctx.Warn(path, "list longer than the fixed array");
+    for (size_t i = 0; i < n; ++i)
+        ReadValue(ops->seqAt(v, i), ops->element, j[i], ctx, path + "[" + std::to_string(i) + "]");
+}
+void WriteSequence(const void* v, const TypeOps* ops, Json& j, SaveContext& ctx) {
+    j = Json::array();
+    size_t n = ops->seqSize(v);
+    for (size_t i = 0; i < n; ++i) {
+        Json e;
+        WriteValue(ops->seqAt(const_cast<void*>(v), i), ops->element, e, ctx);
+        j.push_back(std::move(e));
+    }
+}
+void RemapSequence(void* v, const TypeOps* ops, const RemapTable& table) {
+    const TypeOps* e = ops->element;
+    if (!e->remap) return;
+    size_t n = ops->seqSize(v);
+    for (size_t i = 0; i < n; ++i) e->remap(ops->seqAt(v, i), e, table);
+}
+
+void ReadStruct(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_object())
+        ReadFields(v, ops->structFields(), j, ctx, path);
+    else
+        Expected(j, ctx, path, "an object");
+}
+void WriteStruct(const void* v, const TypeOps* ops, Json& j, SaveContext& ctx) {
+    j = Json::object();
+    WriteFields(v, ops->structFields(), j, ctx);
+}
+void RemapStruct(void* v, const TypeOps* ops, const RemapTable& table) {
+    RemapFields(v, ops->structFields(), table);
+}
+
+void ReadCustom(void* v, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string&) {
+    ops->customRead(v, j, ctx);
+}
+void WriteCustom(const void* v, const TypeOps* ops, Json& j, SaveContext& ctx) {
+    ops->customWrite(v, j, ctx);
+}
+void RemapCustom(void* v, const TypeOps* ops, const RemapTable& table) {
+    if (ops->customRemap) ops->customRemap(v, table);
+}
+
+void ReadShared(void*, const TypeOps*, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_null()) ctx.Warn(path, "this field is set by code, not by content files");
+}
+void WriteShared(const void*, const TypeOps*, Json& j, SaveContext&) { j = nullptr; }
+}  // namespace
+
+namespace reflection_detail {
+const KindOps kEnumOps{ReadEnumValue, WriteEnumValue, nullptr};
+const KindOps kCustomOps{ReadCustom, WriteCustom, RemapCustom};
+const KindOps kSharedOps{ReadShared, WriteShared, nullptr};
+const KindOps kRefOps{ReadRef, WriteRef, RemapRef};
+const KindOps kAssetOps{ReadAsset, WriteAsset, nullptr};
+const KindOps kVectorOps{ReadSequence, WriteSequence, RemapSequence};
+const KindOps kArrayOps{ReadSequence, WriteSequence, RemapSequence};
+const KindOps kStructOps{ReadStruct, WriteStruct, RemapStruct};
+}  // namespace reflection_detail
+
 template <>
 const TypeOps* TypeOpsFor<bool>() {
     return Leaf<bool>(FieldKind::Bool, "bool");
@@ -153,122 +399,7 @@ void LoadContext::Warn(const std::string& fieldPath, const std::string& message)
 }
 
 void ReadValue(void* value, const TypeOps* ops, const Json& j, LoadContext& ctx, const std::string& path) {
-    auto bad = [&](const char* expected) {
-        ctx.Warn(path, std::string("expected ") + expected + ", got " + j.dump());
-    };
-    switch (ops->kind) {
-        case FieldKind::Bool:
-            if (j.is_boolean())
-                *static_cast<bool*>(value) = j.get<bool>();
-            else if (j.is_number())
-                *static_cast<bool*>(value) = j.get<double>() != 0;
-            else
-                bad("a boolean");
-            break;
-        case FieldKind::Int:
-            if (!NumberFits(j, *static_cast<int*>(value))) bad("a whole number that fits");
-            break;
-        case FieldKind::Int64:
-            if (!NumberFits(j, *static_cast<int64_t*>(value))) bad("a whole number that fits");
-            break;
-        case FieldKind::UInt8:
-            if (!NumberFits(j, *static_cast<uint8_t*>(value))) bad("a number from 0 to 255");
-            break;
-        case FieldKind::Float:
-            if (!NumberFits(j, *static_cast<float*>(value))) bad("a finite number");
-            break;
-        case FieldKind::Double:
-            if (!NumberFits(j, *static_cast<double*>(value))) bad("a finite number");
-            break;
-        case FieldKind::String:
-            if (j.is_string())
-                *static_cast<std::string*>(value) = j.get<std::string>();
-            else if (j.is_null())
-                static_cast<std::string*>(value)->clear();
-            else
-                bad("a string");
-            break;
-        case FieldKind::Vec2:
-            if (!ReadFloats(j, &static_cast<Vector2*>(value)->x, 2)) bad("[x, y]");
-            break;
-        case FieldKind::Vec3:
-            if (!ReadFloats(j, &static_cast<Vector3*>(value)->x, 3)) bad("[x, y, z]");
-            break;
-        case FieldKind::Vec4:
-            if (!ReadFloats(j, &static_cast<Vector4*>(value)->x, 4)) bad("[x, y, z, w]");
-            break;
-        case FieldKind::Quat: {
-            float f[4];
-            if (ReadFloats(j, f, 3))
-                *static_cast<Quaternion*>(value) = Quat::Euler(f[0], f[1], f[2]);
-            else if (ReadFloats(j, f, 4))
-                *static_cast<Quaternion*>(value) = Quat::Normalize(Quaternion(f[3], f[0], f[1], f[2]));
-            else
-                bad("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-            break;
-        }
-        case FieldKind::Color:
-            if (!ParseColor(j, *static_cast<Color*>(value)))
-                bad("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
-            break;
-        case FieldKind::Enum:
-            if (int64_t n = 0; NumberFits(j, n))
-                WriteEnum(value, ops->enumSize, n);
-            else
-                bad("a whole number that fits");
-            break;
-        case FieldKind::Ref: {
-            auto* ref = static_cast<RefBase*>(value);
-            if (j.is_null()) {
-                ref->SetObject(nullptr);
-            } else if (j.is_string() && ctx.resolve) {
-                Object* o = ctx.resolve(ctx.resolver, j.get<std::string>(), ops);
-                if (!o) ctx.Warn(path, "no object found for reference " + j.dump());
-                ref->SetObject(o);
-            } else {
-                bad("a reference text");
-            }
-            break;
-        }
-        case FieldKind::Asset:
-            if (j.is_string()) {
-                *ops->assetPath(value) = j.get<std::string>();
-                ops->assetResolve(value);
-            } else if (j.is_null()) {
-                ops->assetPath(value)->clear();
-                ops->assetResolve(value);
-            } else {
-                bad("a resource path");
-            }
-            break;
-        case FieldKind::Vector:
-        case FieldKind::Array: {
-            if (!j.is_array()) {
-                bad("a list");
-                break;
-            }
-            if (ops->kind == FieldKind::Vector) ops->seqResize(value, j.size());
-            size_t n = std::min(j.size(), ops->seqSize(value));
-            if (ops->kind == FieldKind::Array && j.size() != n)
-                ctx.Warn(path, "list longer than the fixed array");
-            for (size_t i = 0; i < n; ++i)
-                ReadValue(ops->seqAt(value, i), ops->element, j[i], ctx,
-                          path + "[" + std::to_string(i) + "]");
-            break;
-        }
-        case FieldKind::Struct:
-            if (j.is_object())
-                ReadFields(value, ops->structFields(), j, ctx, path);
-            else
-                bad("an object");
-            break;
-        case FieldKind::Custom:
-            ops->customRead(value, j, ctx);
-            break;
-        case FieldKind::Shared:
-            if (!j.is_null()) ctx.Warn(path, "this field is set by code, not by content files");
-            break;
-    }
+    ops->read(value, ops, j, ctx, path);
 }
 
 void ReadFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j, LoadContext& ctx,
@@ -291,90 +422,7 @@ void ReadFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j
 }
 
 void WriteValue(const void* value, const TypeOps* ops, Json& j, SaveContext& ctx) {
-    switch (ops->kind) {
-        case FieldKind::Bool:
-            j = *static_cast<const bool*>(value);
-            break;
-        case FieldKind::Int:
-            j = *static_cast<const int*>(value);
-            break;
-        case FieldKind::Int64:
-            j = *static_cast<const int64_t*>(value);
-            break;
-        case FieldKind::UInt8:
-            j = int(*static_cast<const uint8_t*>(value));
-            break;
-        case FieldKind::Float:
-            j = *static_cast<const float*>(value);
-            break;
-        case FieldKind::Double:
-            j = *static_cast<const double*>(value);
-            break;
-        case FieldKind::String:
-            j = *static_cast<const std::string*>(value);
-            break;
-        case FieldKind::Vec2:
-            j = FloatArray(&static_cast<const Vector2*>(value)->x, 2);
-            break;
-        case FieldKind::Vec3:
-            j = FloatArray(&static_cast<const Vector3*>(value)->x, 3);
-            break;
-        case FieldKind::Vec4:
-            j = FloatArray(&static_cast<const Vector4*>(value)->x, 4);
-            break;
-        case FieldKind::Quat: {
-            const Quaternion& q = *static_cast<const Quaternion*>(value);
-            float f[4] = {q.x, q.y, q.z, q.w};
-            j = FloatArray(f, 4);
-            break;
-        }
-        case FieldKind::Color: {
-            const Color& c = *static_cast<const Color*>(value);
-            float f[4] = {c.r, c.g, c.b, c.a};
-            j = FloatArray(f, 4);
-            break;
-        }
-        case FieldKind::Enum:
-            j = ReadEnum(value, ops->enumSize);
-            break;
-        case FieldKind::Ref: {
-            const Object* o = static_cast<const RefBase*>(value)->GetObject();
-            if (!o)
-                j = nullptr;
-            else
-                j = ctx.describe ? ctx.describe(ctx.describer, o) : o->name;
-            break;
-        }
-        case FieldKind::Asset: {
-            std::string* p = ops->assetPath(const_cast<void*>(value));
-            if (p->empty())
-                j = nullptr;
-            else
-                j = *p;
-            break;
-        }
-        case FieldKind::Vector:
-        case FieldKind::Array: {
-            j = Json::array();
-            size_t n = ops->seqSize(value);
-            for (size_t i = 0; i < n; ++i) {
-                Json e;
-                WriteValue(ops->seqAt(const_cast<void*>(value), i), ops->element, e, ctx);
-                j.push_back(std::move(e));
-            }
-            break;
-        }
-        case FieldKind::Struct:
-            j = Json::object();
-            WriteFields(value, ops->structFields(), j, ctx);
-            break;
-        case FieldKind::Custom:
-            ops->customWrite(value, j, ctx);
-            break;
-        case FieldKind::Shared:
-            j = nullptr;
-            break;
-    }
+    ops->write(value, ops, j, ctx);
 }
 
 void WriteFields(const void* owner, const std::vector<FieldInfo>& fields, Json& j, SaveContext& ctx) {
@@ -391,35 +439,7 @@ void CopyFields(void* dst, const void* src, const std::vector<FieldInfo>& fields
 }
 
 void RemapValue(void* value, const TypeOps* ops, const RemapTable& table) {
-    switch (ops->kind) {
-        case FieldKind::Ref: {
-            auto* ref = static_cast<RefBase*>(value);
-            Object* o = ref->GetObject();
-            if (!o) return;
-            if (Object* copy = table.Find(o)) {
-                if (ops->refAccepts(copy)) ref->SetObject(copy);
-            }
-            break;
-        }
-        case FieldKind::Vector:
-        case FieldKind::Array: {
-            const TypeOps* e = ops->element;
-            if (e->kind != FieldKind::Ref && e->kind != FieldKind::Vector && e->kind != FieldKind::Array &&
-                e->kind != FieldKind::Struct && e->kind != FieldKind::Custom)
-                return;
-            size_t n = ops->seqSize(value);
-            for (size_t i = 0; i < n; ++i) RemapValue(ops->seqAt(value, i), e, table);
-            break;
-        }
-        case FieldKind::Struct:
-            RemapFields(value, ops->structFields(), table);
-            break;
-        case FieldKind::Custom:
-            if (ops->customRemap) ops->customRemap(value, table);
-            break;
-        default:
-            break;
-    }
+    if (ops->remap) ops->remap(value, ops, table);
 }
 
 void RemapFields(void* owner, const std::vector<FieldInfo>& fields, const RemapTable& table) {
