@@ -6,20 +6,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
-int UIEvent::AddListener(Listener fn) {
-    int id = nextId_++;
-    listeners_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void UIEvent::RemoveListener(int id) {
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; }),
-        listeners_.end());
-}
-
-void UIEvent::RemoveAllListeners() { listeners_.clear(); }
-
 namespace {
 const MethodInfo* FindMethod(Component* c, const std::string& method) {
     if (const ComponentType* t = TypeRegistry::Get().FindFor(c))
@@ -63,8 +49,7 @@ void UIEvent::Invoke() const {
     // Copies: a call may change this event.
     auto calls_ = calls;
     for (const PersistentCall& pc : calls_) CallMethodByName(pc.target.GetObject(), pc.method, pc.arg);
-    auto ls = listeners_;
-    for (auto& [id, fn] : ls) fn();
+    listeners_.Call();
 }
 
 void UIEvent::ReadJson(void* self, const Json& j, LoadContext& ctx) {

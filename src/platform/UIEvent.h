@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ListenerList.h"
 #include "platform/Reflection.h"
 #include "platform/TypeRegistry.h"
 
@@ -17,7 +18,7 @@ struct PersistentCall {
 class UIEvent {
 public:
     static constexpr bool kCustomSerialized = true;
-    using Listener = std::function<void()>;
+    using Listener = ListenerList<>::Listener;
     UIEvent() = default;
     // Copies (scene objects being cloned) keep the scene's bindings, not code listeners, which
     // belong to the original's owner.
@@ -28,12 +29,12 @@ public:
     }
 
     /// Returns an id for RemoveListener.
-    int AddListener(Listener fn);
-    void RemoveListener(int id);
-    void RemoveAllListeners();
+    int AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
     void Invoke() const;
     int persistentCount() const { return int(calls.size()); }
-    int listenerCount() const { return int(listeners_.size()); }
+    int listenerCount() const { return listeners_.count(); }
 
     std::vector<PersistentCall> calls;
 
@@ -42,8 +43,7 @@ public:
     static void RemapRefs(void* self, const RemapTable& table);
 
 private:
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    ListenerList<> listeners_;
 };
 
 /// Calls a registered method (or GameObject.SetActive) by name; logs when none matches.

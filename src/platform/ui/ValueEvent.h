@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ListenerList.h"
 #include "platform/UIEvent.h"
 
 template <class T>
 class ValueEvent {
 public:
     static constexpr bool kCustomSerialized = true;
-    using Listener = std::function<void(T)>;
+    using Listener = typename ListenerList<T>::Listener;
     ValueEvent() = default;
     // Copies keep the scene's bindings only, as UIEvent does.
     ValueEvent(const ValueEvent& o) : calls(o.calls) {}
@@ -22,28 +23,17 @@ public:
         return *this;
     }
 
-    int AddListener(Listener fn) {
-        int id = nextId_++;
-        listeners_.push_back({id, std::move(fn)});
-        return id;
-    }
-    void RemoveListener(int id) {
-        for (size_t i = 0; i < listeners_.size(); ++i)
-            if (listeners_[i].first == id) {
-                listeners_.erase(listeners_.begin() + long(i));
-                return;
-            }
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return int(listeners_.size()); }
+    int AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    int listenerCount() const { return listeners_.count(); }
 
     void Invoke(const T& value) const {
         auto copy = calls.calls;  // a call may change this event
         for (const PersistentCall& pc : copy)
             CallMethodByName(pc.target.GetObject(), pc.method,
                              pc.arg.kind == EventArg::Kind::None ? ToArg(value) : pc.arg);
-        auto ls = listeners_;
-        for (auto& [id, fn] : ls) fn(value);
+        listeners_.Call(value);
     }
 
     UIEvent calls;  // scene bindings
@@ -78,6 +68,5 @@ private:
         }
         return a;
     }
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    ListenerList<T> listeners_;
 };
