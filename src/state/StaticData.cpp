@@ -140,30 +140,44 @@ void StaticData::SetTrophies(std::vector<int> value) {
 
 // ---- preferences ----------------------------------------------------------------------------
 
-int StaticData::Quality() { return PlayerPrefs::GetInt("quality", 3); }
-void StaticData::SetQuality(int value) { PlayerPrefs::SetInt("quality", value); }
-int StaticData::Controller() {
-    return raceOverride.controller ? *raceOverride.controller : PlayerPrefs::GetInt("controller", 3);
-}
-void StaticData::SetController(int value) { PlayerPrefs::SetInt("controller", value); }
-int StaticData::ScreenType() { return PlayerPrefs::GetInt("screen_type", 0); }
-void StaticData::SetScreenType(int value) { PlayerPrefs::SetInt("screen_type", value); }
-int StaticData::Difficulty() { return PlayerPrefs::GetInt("difficulty", 1); }
-void StaticData::SetDifficulty(int value) { PlayerPrefs::SetInt("difficulty", value); }
-int StaticData::Opponents() {
-    return raceOverride.opponents ? *raceOverride.opponents : PlayerPrefs::GetInt("opponents", 4);
-}
-void StaticData::SetOpponents(int value) { PlayerPrefs::SetInt("opponents", value); }
-int StaticData::Lap() { return raceOverride.lap ? *raceOverride.lap : PlayerPrefs::GetInt("lap", 3); }
-void StaticData::SetLap(int value) { PlayerPrefs::SetInt("lap", value); }
-float StaticData::VolumeEngine() { return PlayerPrefs::GetFloat("VolumeEngine", 1); }
-void StaticData::SetVolumeEngine(float value) { PlayerPrefs::SetFloat("VolumeEngine", value); }
-float StaticData::VolumeUI() { return PlayerPrefs::GetFloat("VolumeUI", 1); }
-void StaticData::SetVolumeUI(float value) { PlayerPrefs::SetFloat("VolumeUI", value); }
-float StaticData::VolumeAudience() { return PlayerPrefs::GetFloat("VolumeAudience", 1); }
-void StaticData::SetVolumeAudience(float value) { PlayerPrefs::SetFloat("VolumeAudience", value); }
-float StaticData::VolumeEffect() { return PlayerPrefs::GetFloat("VolumeEffect", 1); }
-void StaticData::SetVolumeEffect(float value) { PlayerPrefs::SetFloat("VolumeEffect", value); }
+namespace {
+// The settings kept in the preference store: key and the value before the player changes it.
+template <class T>
+struct Pref {
+    const char* key;
+    T fallback;
+};
+constexpr Pref<int> kQuality{"quality", 3}, kController{"controller", 3}, kScreenType{"screen_type", 0},
+    kDifficulty{"difficulty", 1}, kOpponents{"opponents", 4}, kLap{"lap", 3};
+constexpr Pref<float> kVolumeEngine{"VolumeEngine", 1}, kVolumeUI{"VolumeUI", 1},
+    kVolumeAudience{"VolumeAudience", 1}, kVolumeEffect{"VolumeEffect", 1};
+
+int Get(const Pref<int>& p) { return PlayerPrefs::GetInt(p.key, p.fallback); }
+float Get(const Pref<float>& p) { return PlayerPrefs::GetFloat(p.key, p.fallback); }
+void Set(const Pref<int>& p, int value) { PlayerPrefs::SetInt(p.key, value); }
+void Set(const Pref<float>& p, float value) { PlayerPrefs::SetFloat(p.key, value); }
+}  // namespace
+
+int StaticData::Quality() { return Get(kQuality); }
+void StaticData::SetQuality(int value) { Set(kQuality, value); }
+int StaticData::Controller() { return raceOverride.controller ? *raceOverride.controller : Get(kController); }
+void StaticData::SetController(int value) { Set(kController, value); }
+int StaticData::ScreenType() { return Get(kScreenType); }
+void StaticData::SetScreenType(int value) { Set(kScreenType, value); }
+int StaticData::Difficulty() { return Get(kDifficulty); }
+void StaticData::SetDifficulty(int value) { Set(kDifficulty, value); }
+int StaticData::Opponents() { return raceOverride.opponents ? *raceOverride.opponents : Get(kOpponents); }
+void StaticData::SetOpponents(int value) { Set(kOpponents, value); }
+int StaticData::Lap() { return raceOverride.lap ? *raceOverride.lap : Get(kLap); }
+void StaticData::SetLap(int value) { Set(kLap, value); }
+float StaticData::VolumeEngine() { return Get(kVolumeEngine); }
+void StaticData::SetVolumeEngine(float value) { Set(kVolumeEngine, value); }
+float StaticData::VolumeUI() { return Get(kVolumeUI); }
+void StaticData::SetVolumeUI(float value) { Set(kVolumeUI, value); }
+float StaticData::VolumeAudience() { return Get(kVolumeAudience); }
+void StaticData::SetVolumeAudience(float value) { Set(kVolumeAudience, value); }
+float StaticData::VolumeEffect() { return Get(kVolumeEffect); }
+void StaticData::SetVolumeEffect(float value) { Set(kVolumeEffect, value); }
 
 int StaticData::NearestEntry(int index, int count, const std::string& what) {
     if (count <= 0) return 0;
