@@ -232,14 +232,7 @@ void MotocrossController::HandRaceStateTo(MotocrossController& next) {
     GameObject* backup = next.gameObject();
     auto* nextTracker = backup->GetComponent<MotocrossWaypointTracker>();
     if (tracker && nextTracker) {
-        nextTracker->progressDistance = tracker->progressDistance;
-        nextTracker->SetUseLine(tracker->UseLine());
-        nextTracker->isRacing = tracker->isRacing;
-        nextTracker->realProgressDistance = tracker->realProgressDistance;
-        nextTracker->totalDistance = tracker->totalDistance;
-        nextTracker->realTotalDistance = tracker->realTotalDistance;
-        nextTracker->isMoved = tracker->isMoved;
-        nextTracker->SetLapMultiplier(tracker->LapMultiplier());
+        nextTracker->TakeRaceStateFrom(*tracker);
         tracker->Respawn(backup->transform());
     }
     if (auto* animator = backup->GetComponent<MotocrossAnimator>()) animator->started = true;
@@ -253,15 +246,7 @@ void MotocrossController::HandRaceStateTo(MotocrossController& next) {
         nextRoute->Setup(route->startWaypoint.get(), route->circuitWaypoint.get(),
                          route->finalWaypoint.get());
     auto* nextInfo = backup->GetComponent<MotocrossUserInfo>();
-    if (userInfo && nextInfo) {
-        nextInfo->dateTimes = userInfo->dateTimes;
-        nextInfo->isRacing = userInfo->isRacing;
-        nextInfo->currentLap = userInfo->currentLap;
-        nextInfo->timerLap = userInfo->timerLap;
-        nextInfo->isFinished = userInfo->isFinished;
-        // A finished rider's frozen distance is never recomputed, so it must come along.
-        nextInfo->finalProgress = userInfo->finalProgress;
-    }
+    if (userInfo && nextInfo) nextInfo->TakeRaceStateFrom(*userInfo);
 }
 
 void MotocrossController::SetupSound() {

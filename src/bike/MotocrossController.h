@@ -277,7 +277,7 @@ private:
     WheelCollider* FrontCollider() const;
     float TrackerRealDot() const;
     bool TrackerIsOut() const;
-    // Crash, restart and sound.
+    // Crash, ragdoll, backup rider and restart.
     void CreateBackupRider();
     void SpawnRagdoll();
     void FollowWithCamera();

@@ -70,10 +70,18 @@ struct FieldInfo {
 struct LoadContext;
 struct SaveContext;
 
+struct RemapTable;
+
+/// What a field's C++ type can do: each kind brings its own read (from content JSON), write (to
+/// JSON) and remap (references of a copied hierarchy to the copies; null when it holds none).
 struct TypeOps {
     FieldKind kind;
     const char* typeName;
     void (*copy)(void* dst, const void* src) = nullptr;
+    void (*read)(void* value, const TypeOps* ops, const Json& j, LoadContext& ctx,
+                 const std::string& path) = nullptr;
+    void (*write)(const void* value, const TypeOps* ops, Json& j, SaveContext& ctx) = nullptr;
+    void (*remap)(void* value, const TypeOps* ops, const RemapTable& table) = nullptr;
     // Enum: width of the underlying integer.
     size_t enumSize = 0;
     // Ref: whether an object may be stored in the reference (type check).
@@ -93,7 +101,7 @@ struct TypeOps {
     // Custom: the type reads and writes its own JSON.
     void (*customRead)(void*, const Json&, LoadContext&) = nullptr;
     void (*customWrite)(const void*, Json&, SaveContext&) = nullptr;
-    void (*customRemap)(void*, const struct RemapTable&) = nullptr;
+    void (*customRemap)(void*, const RemapTable&) = nullptr;
 };
 
 template <class T>
@@ -105,6 +113,14 @@ concept HasFields = requires {
 };
 
 namespace reflection_detail {
+// The operations of the kinds that TypeOpsFor builds from templates (Reflection.cpp).
+struct KindOps {
+    decltype(TypeOps::read) read;
+    decltype(TypeOps::write) write;
+    decltype(TypeOps::remap) remap;
+};
+extern const KindOps kEnumOps, kCustomOps, kSharedOps, kRefOps, kAssetOps, kVectorOps, kArrayOps, kStructOps;
+
 template <class T>
 void CopyAssign(void* d, const void* s) {
     *static_cast<T*>(d) = *static_cast<const T*>(s);
@@ -201,33 +217,44 @@ const TypeOps* TypeOpsFor() {
     static const TypeOps ops = [] {
         TypeOps o{};
         o.copy = &CopyAssign<T>;
+        auto with = [&o](const KindOps& k) {
+            o.read = k.read;
+            o.write = k.write;
+            o.remap = k.remap;
+        };
         if constexpr (std::is_enum_v<T>) {
             o.kind = FieldKind::Enum;
+            with(kEnumOps);
             o.typeName = "enum";
             o.enumSize = sizeof(T);
         } else if constexpr (IsCustom<T>) {
             o.kind = FieldKind::Custom;
+            with(kCustomOps);
             o.typeName = "custom";
             o.customRead = &T::ReadJson;
             o.customWrite = &T::WriteJson;
             o.customRemap = &T::RemapRefs;
         } else if constexpr (IsSharedPtr<T>::value) {
             o.kind = FieldKind::Shared;
+            with(kSharedOps);
             o.typeName = "shared";
         } else if constexpr (IsRef<T>) {
             using Target = typename T::Target;
             o.kind = FieldKind::Ref;
+            with(kRefOps);
             o.typeName = "ref";
             o.refAccepts = [](Object* obj) { return dynamic_cast<Target*>(obj) != nullptr; };
             o.refToComponent = !std::is_same_v<Target, GameObject> && !std::is_same_v<Target, Object>;
         } else if constexpr (IsAsset<T>) {
             o.kind = FieldKind::Asset;
+            with(kAssetOps);
             o.typeName = "asset";
             o.assetPath = [](void* p) { return &static_cast<T*>(p)->path; };
             o.assetResolve = [](void* p) { static_cast<T*>(p)->Resolve(); };
         } else if constexpr (IsVector<T>::value) {
             using E = typename T::value_type;
             o.kind = FieldKind::Vector;
+            with(kVectorOps);
             o.typeName = "list";
             o.element = TypeOpsFor<E>();
             o.seqSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
@@ -236,6 +263,7 @@ const TypeOps* TypeOpsFor() {
         } else if constexpr (IsStdArray<T>::value) {
             using E = typename T::value_type;
             o.kind = FieldKind::Array;
+            with(kArrayOps);
             o.typeName = "array";
             o.element = TypeOpsFor<E>();
             o.seqSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
@@ -243,6 +271,7 @@ const TypeOps* TypeOpsFor() {
             o.seqAt = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
         } else if constexpr (HasFields<T>) {
             o.kind = FieldKind::Struct;
+            with(kStructOps);
             o.typeName = "record";
             o.structFields = &FieldsOf<T>;
         } else {
@@ -283,6 +312,13 @@ void WriteValue(const void* value, const TypeOps* ops, Json& j, SaveContext& ctx
 void CopyFields(void* dst, const void* src, const std::vector<FieldInfo>& fields);
 void RemapFields(void* owner, const std::vector<FieldInfo>& fields, const RemapTable& table);
 void RemapValue(void* value, const TypeOps* ops, const RemapTable& table);
+
+/// Copies every listed member (a tuple of member pointers, such as a component's declared race
+/// state) from `src` to `dst` at once.
+template <class T, class... M>
+void CopyMembers(T& dst, const T& src, const std::tuple<M T::*...>& members) {
+    std::apply([&](auto... m) { ((dst.*m = src.*m), ...); }, members);
+}
 
 /// Plain records (profile, save files): JSON text with keys in declaration order.
 template <HasFields T>

@@ -92,6 +92,15 @@ public:
     /// and the finish. The frame update feeds it from the tracker and the bike.
     void Tick(const Readings& r);
 
+    /// What a backup bike's rider takes over after a crash, copied whole by TakeRaceStateFrom. A
+    /// finished rider's frozen distance is never recomputed, so it comes along.
+    static constexpr auto raceState() {
+        using T = MotocrossUserInfo;
+        return std::tuple{&T::dateTimes, &T::isRacing,   &T::currentLap,
+                          &T::timerLap,  &T::isFinished, &T::finalProgress};
+    }
+    void TakeRaceStateFrom(const MotocrossUserInfo& other) { CopyMembers(*this, other, raceState()); }
+
     void Start() override;
     void Update() override;
 

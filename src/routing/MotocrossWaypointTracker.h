@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Reflection.h"
 #include "platform/Transform.h"
 #include "routing/RoutePoint.h"
 
@@ -55,6 +56,14 @@ public:
     float RealProgressNormalized() const {
         return realProgressDistance - realTotalDistance * float(lapMultiplier);
     }
+
+    /// What a backup bike takes over after a crash, copied whole by TakeRaceStateFrom.
+    static constexpr auto raceState() {
+        using T = MotocrossWaypointTracker;
+        return std::tuple{&T::progressDistance, &T::useLine,           &T::isRacing, &T::realProgressDistance,
+                          &T::totalDistance,    &T::realTotalDistance, &T::isMoved,  &T::lapMultiplier};
+    }
+    void TakeRaceStateFrom(const MotocrossWaypointTracker& other) { CopyMembers(*this, other, raceState()); }
 
     void Setup(float add, float timeChange, float distanceBack, bool racing);
     bool IsOutOfRoad() const;
