@@ -9,7 +9,6 @@
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
-#include "platform/spline/BezierPoint.h"
 #include "platform/spline/BezierSpline.h"
 #include "routing/DontRemover.h"
 #include "routing/MotocrossWaypointTracker.h"
@@ -25,85 +24,7 @@ constexpr float kSameSqrDistance = 1e-10f;
 const Vector3 kFallbackLookAhead{0, 0, 5};
 
 bool Coincide(const Vector3& a, const Vector3& b) { return Vec3::SqrMagnitude(a - b) < kSameSqrDistance; }
-
-Vector3 CubicPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float u) {
-    float v = 1 - u;
-    return v * v * v * p0 + 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u * p3;
-}
-
-Vector3 ControlAfter(const BezierSpline* s, int i) {
-    if (BezierPoint* p = s->GetBezierPoint(i)) return p->followingControlPointPosition();
-    return s->GetEndPoint(i)->position();
-}
-
-Vector3 ControlBefore(const BezierSpline* s, int i) {
-    if (BezierPoint* p = s->GetBezierPoint(i)) return p->precedingControlPointPosition();
-    return s->GetEndPoint(i)->position();
-}
-
-struct SplineCurve {
-    const BezierSpline* s;
-    Vector3 Point(float t) const { return s->GetPoint(t); }
-};
-
-/// The point `dist` along the curve (t = dist / length) and its direction toward a look-ahead
-/// point 3 units further on, retried further in t where the curve stands still.
-template <class Curve>
-RoutePoint PointOnCurve(const Curve& curve, float dist, float length, Vector3& lookAhead) {
-    float t = dist / length;
-    Vector3 p = curve.Point(t);
-    Vector3 q = curve.Point(t + kLookAheadDistance / length);
-    for (int retry = 0; retry < kMaxRetries && Coincide(p, q); ++retry)
-        q = curve.Point(t + kFirstRetryStep + kRetryStep * float(retry));
-    if (Coincide(p, q)) q = p + kFallbackLookAhead;
-    lookAhead = q;
-    return RoutePoint(p, Vec3::Normalize(q - p));
-}
 }  // namespace
-
-bool RouteCurve::Matches(const BezierSpline* s) const {
-    return s->GetInstanceID() == id && s->Count() == points && s->loop == loop;
-}
-
-void RouteCurve::Read(const BezierSpline* s) {
-    id = s->GetInstanceID();
-    points = s->Count();
-    loop = s->loop;
-    origin = s->transform()->position();
-    int segments = s->SegmentCount();
-    controls.clear();
-    if (points == 0) return;
-    if (segments == 0) {
-        controls.assign(4, s->GetEndPoint(0)->position());
-        return;
-    }
-    controls.reserve(size_t(segments) * 4);
-    for (int k = 0; k < segments; ++k) {
-        int next = (k + 1) % points;
-        controls.push_back(s->GetEndPoint(k)->position());
-        controls.push_back(ControlAfter(s, k));
-        controls.push_back(ControlBefore(s, next));
-        controls.push_back(s->GetEndPoint(next)->position());
-    }
-}
-
-// The same evaluation as the spline's own: segment-uniform parameter, wrap or clamp.
-Vector3 RouteCurve::Point(float t) const {
-    if (controls.empty()) return origin;
-    int segments = int(controls.size() / 4);
-    if (points == 1) return controls[0];
-    if (!loop) {
-        t = Mathf::Clamp01(t);
-    } else {
-        t -= std::floor(t);
-        if (t >= 1.0f) t = 0.0f;
-    }
-    float scaled = t * float(segments);
-    int k = std::min(int(std::floor(scaled)), segments - 1);
-    float u = scaled - float(k);
-    const Vector3* c = &controls[size_t(k) * 4];
-    return CubicPoint(c[0], c[1], c[2], c[3], u);
-}
 
 void MotocrossWaypoint::Start() {
     tracker = GetComponent<MotocrossWaypointTracker>();

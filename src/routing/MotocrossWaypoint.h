@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <tuple>
-#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -9,22 +7,6 @@
 
 class BezierSpline;
 class MotocrossWaypointTracker;
-
-/// The control polygon of a route spline, read once so that queries touch no scene objects.
-/// Route splines stay where they are during a race; a spline whose point count or loop flag
-/// changes is read again.
-struct RouteCurve {
-    uint64_t id = 0;  // the spline read
-    int points = -1;
-    bool loop = false;
-    std::vector<Vector3> controls;  // p0, p1, p2, p3 of every segment
-    Vector3 origin{0};              // the spline's own position, for a spline without points
-
-    bool Matches(const BezierSpline* s) const;
-    void Read(const BezierSpline* s);
-    /// The spline's point at normalised parameter t (wrapped for a loop, clamped otherwise).
-    Vector3 Point(float t) const;
-};
 
 /// A bike's route: its own lead-in from the grid slot onto the circuit, then the circuit loop,
 /// queried by distance travelled. The reference loop (`defaultWaypoint`) is what the race measures.
@@ -68,9 +50,6 @@ private:
     BezierSpline* MakeOwnLeadIn() const;
     void SetLength(float newLength);
 
-    const RouteCurve& CurveOf(const BezierSpline* spline, RouteCurve& cache) const;
-
     float length = 0;
     Ref<MotocrossWaypointTracker> tracker;
-    mutable RouteCurve finalCurve, defaultCurve;
 };
