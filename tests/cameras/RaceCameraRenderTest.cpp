@@ -21,7 +21,7 @@ protected:
         Files::SetDataDir(data.path());
         PlayerPrefs::Reload();
         RenderFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         BuildScene();
     }
     void TearDown() override {

@@ -23,6 +23,7 @@ protected:
         ASSERT_TRUE(Reopen(1280, 720));
         GameRenderFixture::SetUp();
         ASSERT_FALSE(IsSkipped()) << "the renderer does not start on this GL";
+        if (HasFatalFailure()) return;
         Screen::SetResolution(width, height);
         AddCamera({0, 0, -5}, {0, 0, 0})->backgroundColor = Color(0, 0, 0);
         canvas = engine->CreateObject("Canvas");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/RequireGl.h"
 #include "helpers/TestWorld.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -47,12 +48,12 @@ protected:
     }
 
     void SetUp() override {
-        if (!OpenContext()) GTEST_SKIP() << "no OpenGL context can be made here";
+        if (!OpenContext()) MX_SKIP_WITHOUT_GL("no OpenGL context can be made here");
         Input::Reset();
         RenderSettings::Reset();
         engine = std::make_unique<Engine>();
         renderer = engine->GetSubsystem<RenderSystem>();
-        if (!renderer->Initialize()) GTEST_SKIP() << "the renderer does not start on this GL";
+        if (!renderer->Initialize()) MX_SKIP_WITHOUT_GL("the renderer does not start on this GL");
         width = Window::width();
         height = Window::height();
         renderer->SetScreenSize(width, height);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "helpers/RequireGl.h"
+
 TEST(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("mx-shot-" + std::to_string(::getpid()));
@@ -22,7 +24,7 @@ TEST(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
     int rc = std::system(cmd.c_str());
     if (rc != 0 && !fs::exists(png)) {
         fs::remove_all(dir);
-        GTEST_SKIP() << "no window can be opened here (exit " << rc << ")";
+        MX_SKIP_WITHOUT_GL("no window can be opened here (exit " + std::to_string(rc) + ")");
     }
     if (rc != 0) {
         std::ifstream log(dir / "out.txt");

@@ -13,7 +13,7 @@ class UiPainterTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         Screen::SetResolution(width, height);
         canvas = engine->CreateObject("Canvas");
         canvas->AddComponent<RectTransform>();

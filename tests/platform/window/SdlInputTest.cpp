@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "helpers/RequireGl.h"
 #include "platform/Input.h"
 #include "platform/window/Window.h"
 
@@ -17,7 +18,7 @@ protected:
             c.height = 240;
             c.hidden = true;
             c.vsync = false;
-            if (!Window::Open(c)) GTEST_SKIP() << "no window can be opened here";
+            if (!Window::Open(c)) MX_SKIP_WITHOUT_GL("no window can be opened here");
         }
         Input::Reset();
         Window::PollEvents();  // drop whatever the window's creation queued
