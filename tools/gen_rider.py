@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the rider model and its ragdoll template from one bone table, so both list the same
-bones in the same order. Run from the repository root: python3 scripts/gen_rider.py"""
+bones in the same order. Run from the repository root: python3 tools/gen_rider.py"""
 import json
 
 # name, parent, local offset from the parent joint (rest pose: arms and legs hang straight down),

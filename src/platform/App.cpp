@@ -15,7 +15,7 @@
 #include "platform/audio/AudioDevice.h"
 
 namespace {
-struct OptionSpec {
+struct KnownOption {
     std::string flag;
     bool takesValue;
     std::string help;
@@ -23,7 +23,7 @@ struct OptionSpec {
 
 struct AppState {
     std::vector<AppCommand> commands;
-    std::vector<OptionSpec> options = {
+    std::vector<KnownOption> options = {
         {"--headless", false, "run without window or audio, at a fixed frame time, as fast as possible"},
         {"--fps", true, "frames per second of the headless run (default 60)"},
         {"--scene", true, "scene to start in (default: the first scene)"},
@@ -31,7 +31,8 @@ struct AppState {
         {"--seed", true, "seed of the random generator, for reproducible runs"},
         {"--data-dir", true, "folder of the player's data (default: $XDG_DATA_HOME/motocross)"},
         {"--assets", true, "content folder (default: the assets folder of the game)"},
-        {"--dev", false, "development shortcuts and aids (Space reloads the first scene, road measuring markers)"},
+        {"--dev", false,
+         "development shortcuts and aids (Space reloads the first scene, road measuring markers)"},
         {"--help", false, "show this text"},
     };
     std::function<int(const AppOptions&)> windowed;
@@ -45,7 +46,7 @@ AppState& S() {
     return s;
 }
 
-const OptionSpec* FindSpec(const std::string& flag) {
+const KnownOption* FindOption(const std::string& flag) {
     for (auto& o : S().options)
         if (o.flag == flag) return &o;
     return nullptr;
@@ -80,7 +81,7 @@ void App::RegisterCommand(AppCommand cmd) {
 }
 
 void App::RegisterOption(const std::string& flag, bool takesValue, const std::string& help) {
-    if (!FindSpec(flag)) S().options.push_back({flag, takesValue, help});
+    if (!FindOption(flag)) S().options.push_back({flag, takesValue, help});
 }
 
 void App::SetWindowedRunner(std::function<int(const AppOptions&)> runner) {
@@ -101,7 +102,7 @@ std::optional<AppOptions> App::Parse(int argc, char** argv) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        const OptionSpec* option = FindSpec(a);
+        const KnownOption* option = FindOption(a);
         if (!option) {
             std::fprintf(stderr, "unknown option: %s\n%s", a.c_str(), HelpText().c_str());
             return std::nullopt;
