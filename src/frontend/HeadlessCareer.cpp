@@ -98,23 +98,41 @@ int NextCareerRace() {
     return firstOpen;
 }
 
+namespace {
+int CareerTrackOfSceneTurn(int turn) {
+    const DataResources* data = DataResources::Instance();
+    if (!data) return -1;
+    std::vector<int> picks;
+    std::vector<std::string> scenes;
+    for (size_t i = 0; i < data->freeRideTracks.size(); ++i) {
+        const std::string& scene = data->freeRideTracks[i].trackScene;
+        if (!SceneManager::Exists(scene) || std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) continue;
+        scenes.push_back(scene);
+        picks.push_back(int(i));
+    }
+    return picks.empty() ? -1 : picks[size_t(turn) % picks.size()];
+}
+}  // namespace
+
 HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps,
-                                       std::function<void(MotocrossRaceManager&, double)> everyFrame) {
+                                       std::function<void(MotocrossRaceManager&, double)> everyFrame,
+                                       const CareerRaceChoice& choice) {
     HeadlessCareerResult out;
     HeadlessRaceOptions race;
     race.everyFrame = std::move(everyFrame);
     race.seed = seed;
     race.fps = fps;
+    race.autopilot = choice.autopilot;
     race.setUpRace = [&] {
-        out.careerIndex = NextCareerRace();
+        out.careerIndex = choice.sceneTurn >= 0 ? CareerTrackOfSceneTurn(choice.sceneTurn) : NextCareerRace();
         DataResources* data = DataResources::Instance();
-        if (out.careerIndex < 0 || !data) return std::string();
+        if (!data || out.careerIndex < 0 || out.careerIndex >= int(data->freeRideTracks.size())) return std::string();
         TrackModel& track = data->freeRideTracks[size_t(out.careerIndex)];
         StaticData::Instance()->isFreeRide = false;  // as the career panel does when shown
         TrackSelection::Store(track, out.careerIndex);
         // The preview's settings, for this race only: the player's stored ones stay as they are.
         StaticData::raceOverride.lap = track.lap;
-        StaticData::raceOverride.opponents = int(track.opponents.size());
+        StaticData::raceOverride.opponents = choice.riders > 0 ? choice.riders : int(track.opponents.size());
         return track.trackScene;
     };
     race.afterRace = [&](Engine& engine, HeadlessRaceResult& raced) {

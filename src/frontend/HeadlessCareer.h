@@ -24,6 +24,15 @@ struct HeadlessCareerResult {
 /// rewarded ad still to watch) not yet beaten — its win would still open its next track or win its trophy — else the first open one.
 /// -1 when no open track has a scene.
 int NextCareerRace();
+/// What a run may choose instead of the career menu (the soak runs every track and grid size).
+struct CareerRaceChoice {
+    /// -1: the next career race, as NextCareerRace picks it; else the first career track of the
+    /// (sceneTurn mod scenes)-th track scene of the catalogue, open or not.
+    int sceneTurn = -1;
+    int riders = 0;        // 0: the track's own riders
+    Autopilot autopilot = Autopilot::Ai;
+};
 /// `everyFrame` runs after every race frame, as in HeadlessRaceOptions (tests).
 HeadlessCareerResult RunHeadlessCareer(uint32_t seed, float fps = 60,
-                                       std::function<void(MotocrossRaceManager&, double)> everyFrame = {});
+                                       std::function<void(MotocrossRaceManager&, double)> everyFrame = {},
+                                       const CareerRaceChoice& choice = {});
