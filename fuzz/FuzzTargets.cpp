@@ -21,6 +21,7 @@
 #include "platform/Reflection.h"
 #include "platform/Resources.h"
 #include "platform/WebRequest.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/render/Texture.h"
 #include "race/track/TrackDescription.h"
 #include "state/ModelContainer.h"
@@ -142,6 +143,16 @@ void Image(const uint8_t* data, size_t size) {
                 "pixels match the size");
 }
 
+// Sound files as the resource store reads them (libsndfile: WAV, OGG, FLAC and what it guesses).
+void Sound(const uint8_t* data, size_t size) {
+    ContentFile("fuzz_sound.wav", data, size);
+    if (auto clip = Resources::Load<AudioClip>("fuzz_sound.wav")) {
+        Require(clip->channels() >= 1 && clip->channels() <= 2, "a clip is mono or stereo");
+        Require(clip->data().size() == size_t(clip->samples()) * size_t(clip->channels()), "samples fill whole frames");
+    }
+    Resources::UnloadUnusedAssets();  // the next input is a new file under the same name
+}
+
 // The version reply as the network brings it: a loopback server answers every request with the
 // input bytes as its whole raw reply, status line and headers included.
 class ReplyServer {
@@ -213,7 +224,7 @@ constexpr FuzzTarget kTargets[] = {
     {"profile", Profile},     {"prefs", Preferences},    {"suit", Suit},
     {"standings", Standings}, {"riderids", FinishOrder}, {"scene", SceneFile},
     {"catalogue", SceneFile}, {"track", Track},          {"image", Image},
-    {"version", VersionReply},
+    {"version", VersionReply}, {"sound", Sound},
 };
 }  // namespace
 
