@@ -10,6 +10,7 @@
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "state/AudioVolumeSetup.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
 
@@ -116,13 +117,15 @@ void LoadingManager::OnSceneLoaded(const Scene& scene) {
     Log("loaded scene " + scene.name);
     target = 0;
     called = false;
-    if (QualityManager* quality = QualityManager::Instance()) quality->ForceUpdateQuality(StaticData::Quality());
+    if (QualityManager* quality = QualityManager::Instance())
+        quality->ForceUpdateQuality(StaticData::Quality());
     StartCoroutine(UncoverRoutine());
 }
 
 Task LoadingManager::UncoverRoutine() {
     co_await WaitUntil([this] { return !cg || cg->effectFactor < 0.01f; });
     isLoadingScene = false;
+    AudioVolumeSetup::SetListenerVolume(StaticData::VolumeEffect());  // not the last frame's 99 %
     if (spawnedLoading) ::Destroy(spawnedLoading.get());
     spawnedLoading = nullptr;
     cg = nullptr;
@@ -131,8 +134,9 @@ Task LoadingManager::UncoverRoutine() {
 
 void LoadingManager::Update() {
     if (ScreenTransition* cover = cg.get()) {
-        // The listener's gain follows here once the sound fades with the cover.
         float f = cover->effectFactor;
+        // The sound fades out as the screen is covered and back in as it is uncovered.
+        AudioVolumeSetup::SetListenerVolume(StaticData::VolumeEffect() * (1 - f));
         cover->effectFactor = f < target ? std::min(target, f + kFadeStep) : std::max(target, f - kFadeStep);
     }
     timerAd += Time::deltaTime();

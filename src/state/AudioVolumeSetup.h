@@ -15,13 +15,13 @@ class AudioVolumeSetup : public Component {
 public:
     std::string key = "VolumeUI";
     Ref<AudioSource> source;
-    float appliedVolume = 1;  // the volume last applied for `key`
+    float baseVolume = 1;  // the source's own level, scaled by the stored volume
 
     /// Ignored unless `k` is this setup's key.
     void SetVolume(float volume, const std::string& k);
     /// The stored volume of a key (1 when none is stored).
     static float StoredVolume(const std::string& key);
-    /// The master volume every source is heard at.
+    /// The master volume every source is heard at (the listener's gain).
     static void SetListenerVolume(float volume);
 
     void Awake() override;
@@ -32,4 +32,5 @@ public:
 
 private:
     void ApplyStored();
+    void FindSource();
 };

@@ -13,6 +13,7 @@
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "state/AudioVolumeSetup.h"
 #include "state/DataResources.h"
 
 namespace {
@@ -50,6 +51,8 @@ void StaticData::Awake() {
     if (!ClaimSingleton(instance, this)) return;
     Screen::sleepTimeout = SleepTimeout::NeverSleep;
     LoadInventory();
+    // The chosen master volume holds from the first screen, not only once the settings are opened.
+    AudioVolumeSetup::SetListenerVolume(VolumeEffect());
     DontDestroyOnLoad(gameObject());
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/LoadingManager.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioListener.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
 
@@ -72,6 +73,27 @@ TEST_F(LoadingManagerTest, TheCoverClosesBeforeTheLoadAndOpensAfterIt) {
     EXPECT_LT(cover->effectFactor, 0.5f);
     ASSERT_TRUE(WaitForScene("Empty"));
     EXPECT_FALSE(cover);
+}
+
+TEST_F(LoadingManagerTest, TheSoundFadesOutWithTheCoverAndBackToTheChosenVolume) {
+    StaticData::SetVolumeEffect(0.6f);
+    AudioListener::SetVolume(0.6f);
+    loader->LoadScene("Empty", false, false, false);
+    Ref<ScreenTransition> cover = loader->cg;
+    float quietest = 1, loudestWhileCovered = 0;
+    while (SceneManager::GetActiveScene().name != "Empty") {
+        bool covered = cover->effectFactor >= 1;
+        Frame();
+        quietest = std::min(quietest, AudioListener::volume());
+        if (covered) loudestWhileCovered = std::max(loudestWhileCovered, AudioListener::volume());
+    }
+    EXPECT_FLOAT_EQ(quietest, 0);
+    EXPECT_FLOAT_EQ(loudestWhileCovered, 0);  // silent for the whole load
+    Frames(20);
+    EXPECT_GT(AudioListener::volume(), 0.3f);  // fading back in with the uncover
+    ASSERT_TRUE(WaitForScene("Empty"));
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.6f);  // exactly the chosen level, not the last step
+    AudioListener::SetVolume(1);
 }
 
 TEST_F(LoadingManagerTest, AnAdAskedForWithoutAdsShowsNoneAndDoesNotWait) {

@@ -7,11 +7,14 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiTestHelpers.h"
+#include "state/AudioVolumeSetup.h"
 #include "state/QualityManager.h"
 #include "state/SettingGameplay.h"
 #include "state/SettingGameplayManager.h"
@@ -138,7 +141,8 @@ TEST_F(SettingsScreen, TheOpenTabTappedAgainFallsBackToTheFirstWhichStays) {
     auto* tabs = go->AddComponent<SettingGameplayManager>();
     std::vector<int> shown;
     tabs->buttonActions.resize(3);
-    for (int i = 0; i < 3; ++i) tabs->buttonActions[size_t(i)].AddListener([&shown, i] { shown.push_back(i); });
+    for (int i = 0; i < 3; ++i)
+        tabs->buttonActions[size_t(i)].AddListener([&shown, i] { shown.push_back(i); });
     go->SetActive(true);  // opening shows tab 1
     EXPECT_EQ(shown, (std::vector<int>{0}));
     tabs->OnClick(2);
@@ -146,4 +150,56 @@ TEST_F(SettingsScreen, TheOpenTabTappedAgainFallsBackToTheFirstWhichStays) {
     tabs->OnClick(0);  // tab 1 again: nothing
     EXPECT_EQ(shown, (std::vector<int>{0, 2, 0}));
     EXPECT_EQ(tabs->lastIndex, 0);
+}
+
+TEST_F(SettingsScreen, AnAudienceSourceIgnoresInterfaceVolumeChanges) {
+    PlayerPrefs::SetFloat("VolumeAudience", 0.6f);
+    GameObject* crowd = GameObject::Create("Crowd");
+    crowd->SetActive(false);
+    auto* source = crowd->AddComponent<AudioSource>();
+    crowd->AddComponent<AudioVolumeSetup>()->key = "VolumeAudience";
+    crowd->SetActive(true);  // enabling applies the stored volume
+    EXPECT_FLOAT_EQ(source->volume, 0.6f);
+    SettingGameplay* screen = Open();
+    ASSERT_EQ(screen->audioSetups.size(), 1u);
+    screen->uiVolume->SetValue(0.1f);
+    EXPECT_FLOAT_EQ(source->volume, 0.6f);
+    EXPECT_FLOAT_EQ(StaticData::VolumeUI(), 0.1f);
+    screen->audienceVolume->SetValue(0.2f);
+    EXPECT_FLOAT_EQ(source->volume, 0.2f);
+}
+
+TEST_F(SettingsScreen, TheEffectSliderReachesTheListenerOnlyWhenThePanelApplies) {
+    StaticData::Instance();  // made at start-up, where it applies the stored volume
+    AudioListener::SetVolume(1);
+    GameObject* go = GameObject::Create("Tabs");
+    auto* tabs = go->AddComponent<SettingGameplayManager>();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);  // silent while the panel is open
+    SettingGameplay* screen = Open();
+    screen->effectVolume->SetValue(0.35f);
+    EXPECT_FLOAT_EQ(StaticData::VolumeEffect(), 0.35f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+    tabs->SetQuality();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.35f);
+    AudioListener::SetVolume(1);
+}
+
+TEST_F(SettingsScreen, ASetupScalesItsSourcesOwnLevelByTheStoredVolume) {
+    PlayerPrefs::SetFloat("VolumeEffect", 0.5f);
+    GameObject* skid = GameObject::Create("Skid");
+    skid->SetActive(false);
+    skid->AddComponent<AudioSource>()->volume = 0.2f;  // quiet under the engine
+    skid->AddComponent<AudioVolumeSetup>()->key = "VolumeEffect";
+    skid->SetActive(true);
+    EXPECT_FLOAT_EQ(skid->GetComponent<AudioSource>()->volume, 0.1f);
+    skid->GetComponent<AudioVolumeSetup>()->SetVolume(1, "VolumeEffect");
+    EXPECT_FLOAT_EQ(skid->GetComponent<AudioSource>()->volume, 0.2f);
+}
+
+TEST_F(SettingsScreen, TheStoredEffectVolumeHoldsFromStartUp) {
+    PlayerPrefs::SetFloat("VolumeEffect", 0.3f);
+    AudioListener::SetVolume(1);
+    ASSERT_NE(StaticData::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.3f);
+    AudioListener::SetVolume(1);
 }

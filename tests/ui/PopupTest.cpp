@@ -2,12 +2,15 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "ui/PopupManager.h"
+#include "ui/SoundClick.h"
 
 using namespace uitest;
 
@@ -138,4 +141,26 @@ TEST_F(PopupTest, KeyboardConfirmsWithEnterAndMovesToCancelWithLeft) {
     PressKey(Key::Return);
     PressKey(Key::Return);  // the menu button has the selection again: not a second confirm
     EXPECT_EQ(confirms, 1);
+}
+
+TEST_F(PopupTest, TheMenusPopupLayerGivesEveryConfirmItsClickAtTheInterfaceVolume) {
+    PlayerPrefs::SetFloat("VolumeUI", 0.4f);
+    ::Destroy(manager);  // one popup manager per scene: the menus' own layer
+    Frame();
+    GameObject* layer = Engine::Current()->Instantiate(Resources::LoadTemplate("ui/Popups"));
+    ASSERT_NE(layer, nullptr);
+    manager = layer->GetComponent<PopupManager>();
+    ASSERT_EQ(PopupManager::instance.get(), manager);
+    auto* click = layer->GetComponent<SoundClick>();
+    auto* source = layer->GetComponent<AudioSource>();
+    ASSERT_TRUE(click && source);
+    Open("Buy?");
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+    Click(kSure);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip.get(), click->clickClip.get());
+    PlayerPrefs::DeleteKey("VolumeUI");
 }
