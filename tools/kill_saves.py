@@ -68,7 +68,7 @@ def main():
     ap.add_argument("game")
     ap.add_argument("--kills", type=int, default=40)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--max-wait", type=float, default=1.5, help="longest run before the kill, in seconds")
+    ap.add_argument("--max-wait", type=float, default=4.0, help="longest run before the kill, in seconds")
     ap.add_argument("--data-dir", help="data folder to use (default: a new temporary one)")
     args = ap.parse_args()
     rng = random.Random(args.seed)
