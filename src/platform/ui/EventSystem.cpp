@@ -173,7 +173,8 @@ void EventSystem::DeliverKeys() {
                                                                {Key::Down, MoveDirection::Down}};
     for (auto [key, direction] : kMoves)
         if (Input::GetKeyDown(key)) {
-            ExecuteHierarchy<IMoveHandler>(selected, [&](IMoveHandler* h) { h->OnMove(direction); });
+            ExecuteHierarchy<IMoveHandler>(
+                selected, [direction = direction](IMoveHandler* h) { h->OnMove(direction); });
             return;  // the selection may have moved: one step per frame
         }
     if (Input::GetKeyDown(Key::Return))
