@@ -263,8 +263,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
             countdownAsked = true;
         }
         if (m->count == 0) {
-            out.error =
-                "no rider could be spawned on " + scene + " (rider templates or grid slots missing)";
+            out.error = "no rider could be spawned on " + scene + " (rider templates or grid slots missing)";
             break;
         }
         MotocrossUserInfo* player = m->RecordOf(0);
@@ -348,9 +347,12 @@ const bool registered = [] {
     App::RegisterCommand({"--race", true,
                           "race on track scene NAME (with --headless: one whole race, then the final table)",
                           RunRaceCommand});
-    App::RegisterOption("--laps", true, "laps of a race run with --race (default 3)");
+    App::RegisterOption(
+        "--laps", true,
+        "laps of a race run with --race (default 3 headless; a drawn race uses the stored lap setting)");
     App::RegisterOption("--opponents", true,
-                        "riders of a race run with --race, the player included (default 8)");
+                        "riders of a race run with --race, the player included (default 8 headless; a drawn "
+                        "race takes the track's grid)");
     App::RegisterOption("--autopilot", true,
                         "who rides the player's bike in a headless --race: ai (default) or keys");
     return true;
