@@ -1,70 +1,14 @@
-// Draws each front-end screen as a player sees it (1280 x 720, software GL) and keeps the
-// pictures: in $MX_RENDER_SHOTS when set, else in frontend-shots/ under the working folder.
+// Draws each front-end screen as a player sees it and keeps the pictures (see ScreenShots.h).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "frontend/Home.h"
 #include "frontend/LoadingManager.h"
 #include "frontend/MenuTabs.h"
+#include "frontend/ScreenShots.h"
 #include "platform/App.h"
-#include "platform/Screen.h"
-#include "platform/SceneManager.h"
-#include "platform/render/RenderFixture.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/InputField.h"
 
-namespace {
-class FrontEndScreensTest : public GameRenderFixture {
-protected:
-    static void SetUpTestSuite() {
-        // Before the fixture's own small window: a player's window size.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig c;
-        c.width = 1280;
-        c.height = 720;
-        c.hidden = true;
-        c.vsync = false;
-        Window::Open(c);
-    }
-    void SetUp() override {
-        GameRenderFixture::SetUp();
-        Screen::SetResolution(width, height);
-        const char* dir = std::getenv("MX_RENDER_SHOTS");
-        folder = dir ? dir : "frontend-shots";
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        Screen::Reset();
-        SceneManager::ResetRegistry();
-        GameRenderFixture::TearDown();
-    }
-    void Frame() {
-        engine->Frame(1 / 60.0f);
-        Input::EndFrame();
-    }
-    void Shot(const std::string& name) {
-        Render();
-        ASSERT_TRUE(renderer->SaveScreenshot(folder + "/" + name + ".png"));
-    }
-    void Click(const std::string& name) {
-        GameObject* go = engine->FindByName(name);
-        ASSERT_NE(go, nullptr) << name;
-        auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
-        Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
-        Input::SetMouseButton(0, true);
-        Frame();
-        Input::SetMouseButton(0, false);
-        Frame();
-    }
-    /// Mean brightness of a region given in fractions of the screen (x, y from the top-left).
-    float Brightness(float x0, float y0, float x1, float y1) const {
-        Rgb m = Mean(x0, y0, x1, y1);
-        return (m.r + m.g + m.b) / 3;
-    }
-    std::string folder;
-};
-}  // namespace
+using FrontEndScreensTest = ScreenShotTest;
 
 TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     ASSERT_EQ(width, 1280);
@@ -99,7 +43,8 @@ TEST_F(FrontEndScreensTest, HomeNamePanelLoadingScreenAndMenu) {
     EXPECT_FALSE(LoadingManager::instance->text->text.empty());
     EXPECT_GT(Brightness(0.2f, 0.84f, 0.8f, 0.89f), Brightness(0.2f, 0.92f, 0.8f, 0.97f) + 0.05f);  // the tip
 
-    while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene) Frame();
+    while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene)
+        Frame();
     MenuTabs* tabs = engine->FindObjectOfType<MenuTabs>();
     ASSERT_NE(tabs, nullptr);
     for (int i = 0; i < 60; ++i) Frame();  // the selected tab has grown
