@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/PopupManager.h"
 
 namespace {
 const bool registered = RegisterComponent<MenuTabs>("MenuTabs");
@@ -36,8 +37,22 @@ void MenuTabs::Start() {
 void MenuTabs::Update() {
     int n = int(panelObjects.size());
     if (n < 2 || !Input::GetKeyDown(Key::Tab)) return;
+    if (PopupManager::instance && PopupManager::instance->Topmost()) return;  // the popup has the keys
     bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-    Select(((selected + (back ? -1 : 1)) % n + n) % n);
+    PressTab(((selected + (back ? -1 : 1)) % n + n) % n);
+}
+
+// Tab lands on the tab's button as the arrow keys would and presses it as Enter would, so the
+// arrows and Enter go on from the tab shown (not from the old tab or a control now hidden).
+void MenuTabs::PressTab(int index) {
+    GameObject* tab = index < int(tabButtons.size()) ? tabButtons[size_t(index)].get() : nullptr;
+    Button* b = tab ? tab->GetComponent<Button>() : nullptr;
+    if (!b) {
+        Select(index);
+        return;
+    }
+    b->Select();
+    b->Press();
 }
 
 void MenuTabs::LateUpdate() { PlaceTabs(); }
@@ -70,7 +85,8 @@ void MenuTabs::Build() {
         if (tab.panel.empty() || !Resources::Exists("resources/" + tab.panel + ".json")) continue;
         GameObject* original = Resources::LoadTemplate(tab.panel);
         if (!original) continue;
-        GameObject* panel = Engine::Current()->InstantiateInactive(original, panels ? panels.get() : transform());
+        GameObject* panel =
+            Engine::Current()->InstantiateInactive(original, panels ? panels.get() : transform());
         int index = int(panelObjects.size());
         panelObjects.push_back(panel);
         builtPanels_.push_back(tab.panel);
@@ -81,7 +97,8 @@ void MenuTabs::Build() {
         if (Text* label = ChildComponent<Text>(button, "Label")) label->SetText(tab.label);
         if (Image* icon = ChildComponent<Image>(button, "Icon"); icon && !tab.icon.empty())
             icon->SetSprite(Resources::Load<Sprite>(tab.icon));
-        if (Button* b = button->GetComponent<Button>()) b->onClick.AddListener([this, index] { Select(index); });
+        if (Button* b = button->GetComponent<Button>())
+            b->onClick.AddListener([this, index] { Select(index); });
         if (helper) AddToBar(button, index);
     }
 }

@@ -5,7 +5,7 @@
 // are handed to the bar's ButtonHelper, which grows and recolours the selected one; selecting a
 // tab shows its panel and hides the others, selecting the shown one does nothing. The tabs sit
 // side by side, centred in the bar, at whatever width each has at the moment. Tab and Shift+Tab
-// step to the next and the previous tab.
+// step to the next and the previous tab, moving the keyboard selection with them.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,7 +36,7 @@ public:
     Ref<Transform> panels;        // parent of the panels
     UIEvent onChangeMenu;         // raised on every change of tab
     Ref<ButtonHelper> helper;     // the tab bar's look and selection; none: tabs switch at once
-    float spacing = 16;  // canvas units between tabs
+    float spacing = 16;           // canvas units between tabs
 
     /// The tabs and panels built, in bar order.
     std::vector<Ref<GameObject>> tabButtons;
@@ -56,8 +56,10 @@ public:
     void LateUpdate() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("tabs", &MenuTabs::tabs), field("tabTemplate", &MenuTabs::tabTemplate),
-                          field("tabBar", &MenuTabs::tabBar), field("panels", &MenuTabs::panels),
+        return std::tuple{field("tabs", &MenuTabs::tabs),
+                          field("tabTemplate", &MenuTabs::tabTemplate),
+                          field("tabBar", &MenuTabs::tabBar),
+                          field("panels", &MenuTabs::panels),
                           field("onChangeMenu", &MenuTabs::onChangeMenu),
                           field("helper", &MenuTabs::helper),
                           field("spacing", &MenuTabs::spacing)};
@@ -70,5 +72,6 @@ private:
     void Build();
     void PlaceTabs();
     void AddToBar(GameObject* button, int index);
+    void PressTab(int index);
     std::vector<std::string> builtPanels_;
 };

@@ -3,11 +3,12 @@
 #include "frontend/FrontendFixture.h"
 #include "frontend/MenuTabs.h"
 #include "frontend/QuickRaceFlow.h"
+#include "platform/Log.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "race/MotocrossRaceManager.h"
 #include "state/DataResources.h"
 #include "state/StaticData.h"
-#include "platform/Log.h"
 #include "ui/PopupManager.h"
 
 namespace {
@@ -45,7 +46,9 @@ TEST_F(MainMenuTest, ABarSkipsMenusNotBuiltYetAndTabKeysStepThroughTheRest) {
     go->SetActive(false);
     auto* bar = go->AddComponent<MenuTabs>();
     bar->tabTemplate = Resources::LoadTemplate("ui/MenuTab");
-    bar->tabs = {{"ONE", "", "menus/QuickRace"}, {"LATER", "", "menus/NotBuiltYet"}, {"TWO", "", "menus/QuickRace"},
+    bar->tabs = {{"ONE", "", "menus/QuickRace"},
+                 {"LATER", "", "menus/NotBuiltYet"},
+                 {"TWO", "", "menus/QuickRace"},
                  {"THREE", "", "menus/QuickRace"}};
     go->SetActive(true);
     Frame();
@@ -129,4 +132,29 @@ TEST_F(MainMenuTest, TwoPressesOfASceneButtonInOneFrameLoadTheSceneOnce) {
     int requests = 0;
     for (const std::string& line : log.Lines()) requests += line == "loading scene Start";
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(MainMenuTest, TabCarriesTheKeyboardSelectionSoEnterAndTheArrowsGoOnFromTheShownTab) {
+    ASSERT_GE(tabs->tabButtons.size(), 3u);
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    PressKey(Key::Tab);
+    EXPECT_EQ(tabs->selected, 1);
+    EXPECT_EQ(events->currentSelectedGameObject(), tabs->tabButtons[1].get());
+    PressKey(Key::Return);  // presses the shown tab again, not the one the keys started on
+    EXPECT_EQ(tabs->selected, 1);
+    PressKey(Key::Right);
+    EXPECT_EQ(events->currentSelectedGameObject(), tabs->tabButtons[2].get());
+    PressKey(Key::Return);
+    EXPECT_EQ(tabs->selected, 2);
+
+    // An open popup keeps the keys: Tab leaves the tabs alone, Enter answers the popup.
+    int answers = 0;
+    PopupManager::instance->Set("Buy?", {[&] { ++answers; }}, "Sure");
+    Frame();
+    PressKey(Key::Tab);
+    EXPECT_EQ(tabs->selected, 2);
+    PressKey(Key::Return);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
 }
