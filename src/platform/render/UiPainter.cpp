@@ -250,7 +250,8 @@ void UiPainter::EmitTransition(const ScreenTransition& cover, GpuCache* gpu) {
     int cols = std::max(1, cover.columns), rows = std::max(1, int(std::lround(cols * sh / sw)));
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
-            float s0 = float(i) / cols, s1 = float(i + 1) / cols, t0 = float(j) / rows, t1 = float(j + 1) / rows;
+            float s0 = float(i) / cols, s1 = float(i + 1) / cols, t0 = float(j) / rows,
+                  t1 = float(j + 1) / rows;
             float a = cover.CoverAt((s0 + s1) * 0.5f, (t0 + t1) * 0.5f);
             if (a <= 0) continue;
             Color cell = c;
@@ -268,7 +269,8 @@ void UiPainter::EmitLineChart(const LineChart& chart) {
     const UvRect uv;
     for (const ChartBar& b : chart.bars) {
         if (b.right <= b.left || b.height <= 0) continue;
-        Quad(vertices_, f, b.left, 0, b.right, std::min(b.height, 1.0f), uv, 0, 0, 1, 1, Multiply(b.color, tint));
+        Quad(vertices_, f, b.left, 0, b.right, std::min(b.height, 1.0f), uv, 0, 0, 1, 1,
+             Multiply(b.color, tint));
     }
     for (const ChartLine& line : chart.lines) {
         const Color c = Multiply(line.color, tint);
@@ -300,18 +302,12 @@ void UiPainter::EmitRawImage(const RawImage& img, GpuCache& gpu) {
     Quad(vertices_, FrameOf(*rt), 0, 0, 1, 1, UvRect{r.x, r.y, r.x + r.z, r.y + r.w}, 0, 0, 1, 1, c);
 }
 
-void UiPainter::EmitText(const Text& text) {
-    const RectTransform* rt = text.rectTransform();
-    if (!rt) return;
-    Color base = text.DrawColor();
-    if (base.a <= 0.001f || text.text.empty()) return;
-    Rect local = rt->rect();
-    Frame f = FrameOf(*rt);
-    float w = std::max(local.width, 1e-3f), h = std::max(local.height, 1e-3f);
-    // Screen units per local unit, so glyphs are baked at the size they appear.
-    float unitsToScreen = std::max(glm::length(f.ex) / w, 1e-3f);
-    float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1;
-
+namespace {
+// Breaks a text's runs into lines of placed glyphs, wrapping words at the rectangle's width `w`
+// (local units). Empty when no font can be baked.
+std::vector<Line> LayOutLines(const Text& text, FontLibrary& fonts, float w, float unitsToScreen) {
+    const Color base = text.DrawColor();
+    const float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1;
     std::vector<Line> lines(1);
     std::vector<PlacedGlyph> word;
     float wordWidth = 0, penX = 0;
@@ -334,11 +330,11 @@ void UiPainter::EmitText(const Text& text) {
     };
     for (const TextRun& run : text.runs()) {
         float size = run.size * (run.superscript ? 0.6f : 1.0f);
-        FontAtlas* atlas = fonts_.Get(
+        FontAtlas* atlas = fonts.Get(
             text.font,
             run.bold || text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic,
             BakeSize(size * unitsToScreen));
-        if (!atlas) return;
+        if (!atlas) return {};
         float scale = size / float(atlas->pixelHeight);  // local units per atlas pixel
         bool italic =
             run.italic || text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
@@ -369,13 +365,44 @@ void UiPainter::EmitText(const Text& text) {
         }
     }
     finishWord();
-
-    float total = 0;
+    // Empty lines take the text's own size.
     for (Line& l : lines) {
         if (l.height <= 0) l.height = float(text.fontSize) * 1.15f * spacing;
         if (l.ascent <= 0) l.ascent = float(text.fontSize) * 0.8f;
-        total += l.height;
     }
+    return lines;
+}
+
+// The two triangles of one glyph, sheared for italics, mapped through the text's frame.
+void GlyphQuad(std::vector<UiVertex>& out, const Frame& f, const PlacedGlyph& pg, float x0, float baseline,
+               float w, float h) {
+    const Glyph& g = *pg.glyph;
+    float gx0 = x0 + pg.x + g.x0 * pg.scale, gx1 = x0 + pg.x + g.x1 * pg.scale;
+    float gy0 = baseline + pg.baseline + g.y0 * pg.scale, gy1 = baseline + pg.baseline + g.y1 * pg.scale;
+    float sh0 = (gy0 - baseline) * pg.shear, sh1 = (gy1 - baseline) * pg.shear;
+    Vector2 p00 = f.At((gx0 + sh0) / w, gy0 / h), p10 = f.At((gx1 + sh0) / w, gy0 / h);
+    Vector2 p11 = f.At((gx1 + sh1) / w, gy1 / h), p01 = f.At((gx0 + sh1) / w, gy1 / h);
+    const Color& c = pg.color;
+    UiVertex v00{p00.x, p00.y, g.u0, g.v0, c.r, c.g, c.b, c.a},
+        v10{p10.x, p10.y, g.u1, g.v0, c.r, c.g, c.b, c.a};
+    UiVertex v11{p11.x, p11.y, g.u1, g.v1, c.r, c.g, c.b, c.a},
+        v01{p01.x, p01.y, g.u0, g.v1, c.r, c.g, c.b, c.a};
+    out.insert(out.end(), {v00, v10, v11, v00, v11, v01});
+}
+}  // namespace
+
+void UiPainter::EmitText(const Text& text) {
+    const RectTransform* rt = text.rectTransform();
+    if (!rt) return;
+    if (text.DrawColor().a <= 0.001f || text.text.empty()) return;
+    Rect local = rt->rect();
+    Frame f = FrameOf(*rt);
+    float w = std::max(local.width, 1e-3f), h = std::max(local.height, 1e-3f);
+    // Screen units per local unit, so glyphs are baked at the size they appear.
+    float unitsToScreen = std::max(glm::length(f.ex) / w, 1e-3f);
+    std::vector<Line> lines = LayOutLines(text, fonts_, w, unitsToScreen);
+    float total = 0;
+    for (const Line& l : lines) total += l.height;
     int a = int(text.alignment);
     int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float top = row == 0 ? h : row == 1 ? (h + total) * 0.5f : total;
@@ -385,21 +412,9 @@ void UiPainter::EmitText(const Text& text) {
         float baseline = y - (l.height - (l.ascent + l.descent)) * 0.5f - l.ascent;
         float x0 = column == 0 ? 0 : column == 1 ? (w - l.width) * 0.5f : w - l.width;
         for (const PlacedGlyph& pg : l.glyphs) {
-            const Glyph& g = *pg.glyph;
-            if (g.x1 <= g.x0) continue;
+            if (pg.glyph->x1 <= pg.glyph->x0) continue;
             Use(pg.atlas->texture, true, clip);
-            float gx0 = x0 + pg.x + g.x0 * pg.scale, gx1 = x0 + pg.x + g.x1 * pg.scale;
-            float gy0 = baseline + pg.baseline + g.y0 * pg.scale,
-                  gy1 = baseline + pg.baseline + g.y1 * pg.scale;
-            float sh0 = (gy0 - baseline) * pg.shear, sh1 = (gy1 - baseline) * pg.shear;
-            Vector2 p00 = f.At((gx0 + sh0) / w, gy0 / h), p10 = f.At((gx1 + sh0) / w, gy0 / h);
-            Vector2 p11 = f.At((gx1 + sh1) / w, gy1 / h), p01 = f.At((gx0 + sh1) / w, gy1 / h);
-            const Color& c = pg.color;
-            UiVertex v00{p00.x, p00.y, g.u0, g.v0, c.r, c.g, c.b, c.a},
-                v10{p10.x, p10.y, g.u1, g.v0, c.r, c.g, c.b, c.a};
-            UiVertex v11{p11.x, p11.y, g.u1, g.v1, c.r, c.g, c.b, c.a},
-                v01{p01.x, p01.y, g.u0, g.v1, c.r, c.g, c.b, c.a};
-            vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+            GlyphQuad(vertices_, f, pg, x0, baseline, w, h);
         }
         y -= l.height;
     }

@@ -1,0 +1,56 @@
+// Particles: camera-facing quads rebuilt every frame, systems drawn back to front.
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/detail/RenderSystemImpl.h"
+
+void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
+    m.vertices.clear();
+    m.uv.clear();
+    m.colors.clear();
+    m.normals.clear();
+    m.submeshes.assign(1, {});
+    auto& tris = m.triangles();
+    for (const auto& p : ps.particles()) {
+        float life = Mathf::Clamp01(p.age / p.lifetime);
+        float size = p.size * Mathf::LerpUnclamped(1.0f, ps.endSizeFactor, life) * 0.5f;
+        Color c = p.color;
+        c.a *= (1.0f - life) * Mathf::Clamp01(life * 8.0f);  // fade in quickly, out slowly
+        Vector3 r = cameraRight * size, u = cameraUp * size;
+        uint32_t base = uint32_t(m.vertices.size());
+        m.vertices.insert(m.vertices.end(),
+                          {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u});
+        m.uv.insert(m.uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+        m.colors.insert(m.colors.end(), {c, c, c, c});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m.normals.assign(m.vertices.size(), -cameraForward);
+    m.MarkChanged();
+}
+
+void RenderSystem::Impl::DrawParticles() {
+    for (auto it = particleMeshes.begin(); it != particleMeshes.end();) {
+        auto& all = ParticleSystem::all();
+        if (std::find(all.begin(), all.end(), it->first) == all.end())
+            it = particleMeshes.erase(it);
+        else
+            ++it;
+    }
+    std::vector<std::pair<float, ParticleSystem*>> order;
+    for (ParticleSystem* ps : ParticleSystem::all())
+        if (ps->gameObject()->activeInHierarchy() && ps->particleCount() > 0)
+            order.push_back({Vec3::Distance(ps->transform()->position(), cameraPos), ps});
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [d, ps] : order) {
+        auto& mesh = particleMeshes[ps];
+        if (!mesh) mesh = std::make_unique<Mesh>();
+        BuildParticles(*ps, *mesh);
+        const GpuMesh* g = gpu->Mesh(*mesh);
+        if (!g) continue;
+        Material* m = ps->particleMaterial();
+        DrawItem it{ProgramFor(*m), m, g, 0, &identity[0], Color::white(), d};
+        if (!it.program->id) continue;
+        Draw(it);
+    }
+}

@@ -1,0 +1,173 @@
+// Drop shadows: projector silhouettes rendered into one atlas, then projected onto the depth buffer.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ShadowProjector.h"
+#include "platform/render/detail/RenderSystemImpl.h"
+
+namespace {
+Matrix4 ViewOf(const Transform* t) {
+    Matrix4 world = glm::translate(Matrix4(1), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(world);
+}
+
+Matrix4 ProjectorViewProj(const ShadowProjector& p) {
+    float s = std::max(p.orthographicSize, 0.01f);
+    float n = std::max(p.nearClipPlane, 0.0f), f = std::max(p.farClipPlane, n + 0.01f);
+    return glm::ortho(-s, s, -s, s, n, f) * ViewOf(p.transform());
+}
+}  // namespace
+
+void RenderSystem::Impl::RenderSilhouettes() {
+    shadowCasters.clear();
+    silhouetteTiles.clear();
+    ScreenProgram* p = shaders.Screen("silhouette");
+    if (!p->id) return;
+    struct Job {
+        ShadowProjector* projector;
+        int w, h;
+    };
+    std::vector<Job> jobs;
+    for (ShadowProjector* sp : ShadowProjector::all())
+        if (sp->gameObject()->activeInHierarchy() && sp->target.get())
+            jobs.push_back({sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512)});
+    if (jobs.empty()) return;
+    // Shelf packing with a pixel of clear border round each tile, shrunk until it fits.
+    const int atlasW = 1024, maxH = 2048;
+    std::vector<Vector4> tiles;
+    int shelfH = 0;
+    for (float shrink = 1;; shrink *= 0.5f) {
+        tiles.clear();
+        int x = 0, y = 0;
+        shelfH = 0;
+        for (const Job& j : jobs) {
+            int w = std::max(8, int(float(j.w) * shrink)) + 2, h = std::max(8, int(float(j.h) * shrink)) + 2;
+            if (x + w > atlasW) {
+                x = 0;
+                y += shelfH;
+                shelfH = 0;
+            }
+            tiles.push_back(Vector4(float(x + 1), float(y + 1), float(w - 2), float(h - 2)));
+            x += w;
+            shelfH = std::max(shelfH, h);
+        }
+        shelfH += y;
+        if (shelfH <= maxH || shrink < 0.05f) break;
+    }
+    int atlasH = 64;
+    while (atlasH < shelfH) atlasH *= 2;
+    shadowAtlas.Ensure(atlasW, atlasH, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, atlasW, atlasH);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(p->id);
+    boundProgram = p->id;
+    SetCull(false);
+    glDisable(GL_DEPTH_TEST);
+    int viewProjLoc = p->Uniform("uViewProj"), modelLoc = p->Uniform("uModel");
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        ShadowProjector* sp = jobs[i].projector;
+        Vector4 t = tiles[i];
+        glViewport(int(t.x), int(t.y), int(t.z), int(t.w));
+        silhouetteTiles[sp] =
+            Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
+        Matrix4 vp = ProjectorViewProj(*sp);
+        glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(vp));
+        for (MeshRenderer* r : sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+            shadowCasters.insert(r);
+            if (!r->castShadows || !r->enabled()) continue;
+            MeshFilter* f = r->GetComponent<MeshFilter>();
+            if (!f || !f->mesh) continue;
+            const GpuMesh* g = gpu->Mesh(*f->mesh);
+            if (!g) continue;
+            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(r->transform()->localToWorldMatrix()));
+            glBindVertexArray(g->vao);
+            boundVao = g->vao;
+            for (auto [first, count] : g->submeshes)
+                glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
+            stats.drawCalls++;
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool RenderSystem::Impl::DecalRect(const ShadowProjector& sp, int vx, int vy, int vw, int vh, int rect[4]) {
+    Matrix4 toWorld = glm::inverse(ProjectorViewProj(sp));
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        Vector4 corner(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+        Vector4 w = toWorld * corner;
+        Vector4 clip = viewProj * Vector4(Vector3(w) / w.w, 1);
+        if (clip.w <= 0.01f) {  // behind the camera: cover the whole view
+            lo = Vector2(-1);
+            hi = Vector2(1);
+            break;
+        }
+        Vector2 ndc = Vector2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    lo = glm::clamp(lo, Vector2(-1), Vector2(1));
+    hi = glm::clamp(hi, Vector2(-1), Vector2(1));
+    if (hi.x <= lo.x || hi.y <= lo.y) return false;
+    rect[0] = vx + int((lo.x * 0.5f + 0.5f) * float(vw));
+    rect[1] = vy + int((lo.y * 0.5f + 0.5f) * float(vh));
+    rect[2] = int((hi.x - lo.x) * 0.5f * float(vw)) + 2;
+    rect[3] = int((hi.y - lo.y) * 0.5f * float(vh)) + 2;
+    return true;
+}
+
+void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh) {
+    if (ShadowProjector::all().empty() || !target.depth) return;
+    ScreenProgram* p = shaders.Screen("shadowDecal");
+    if (!p->id) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.colorOnlyFbo);
+    glUseProgram(p->id);
+    boundProgram = p->id;
+    boundMaterial = nullptr;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetCull(false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target.depth);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p->Uniform("uDepth"), 1);
+    glUniform1i(p->Uniform("uShadowTex"), 0);
+    Matrix4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(p->Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
+    glBindVertexArray(emptyVao);
+    boundVao = emptyVao;
+    for (ShadowProjector* sp : ShadowProjector::all()) {
+        if (!sp->gameObject()->activeInHierarchy()) continue;
+        int rect[4];
+        if (!DecalRect(*sp, vx, vy, vw, vh, rect)) continue;
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
+        auto it = silhouetteTiles.find(sp);
+        bool blob = it == silhouetteTiles.end() || !sp->target.get();
+        glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
+        Vector4 tile = blob ? Vector4(0, 0, 1, 1) : it->second;
+        glUniform4fv(p->Uniform("uTile"), 1, glm::value_ptr(tile));
+        glUniform1f(p->Uniform("uBlob"), blob ? 1.0f : 0.0f);
+        glUniform1f(p->Uniform("uOpacity"), Mathf::Clamp01(sp->opacity));
+        Matrix4 proj = ProjectorViewProj(*sp);
+        glUniformMatrix4fv(p->Uniform("uProjector"), 1, GL_FALSE, glm::value_ptr(proj));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats.drawCalls++;
+    }
+    glScissor(vx, vy, vw, vh);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+}

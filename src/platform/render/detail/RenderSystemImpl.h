@@ -1,0 +1,112 @@
+#pragma once
+// Renderer-internal: the renderer's state and its passes. RenderSystem.cpp runs the frame; each
+// pass is defined in its own source file (RenderCameraPass, RenderSkyPass, RenderShadowPass, ...).
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Mathf.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/detail/GpuCache.h"
+#include "platform/render/detail/ShaderLibrary.h"
+#include "platform/render/detail/UiPainter.h"
+
+class Camera;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class ShadowProjector;
+class TextMesh;
+
+struct RenderSystem::Impl {
+    struct DrawItem {
+        ShaderProgram* program;
+        const Material* material;
+        const GpuMesh* mesh;
+        int submesh;
+        const Matrix4* model;
+        Color tint;
+        float distance;
+    };
+
+    struct Plane {
+        Vector3 n;
+        float d;
+    };
+
+    struct PostSettings {
+        bool any = false;
+        float bloomIntensity = 0, bloomThreshold = 1, blurSize = 1.5f;
+        float saturation = 1, contrast = 1, vignette = 0;
+    };
+
+    bool ok = false;
+    ShaderLibrary shaders;
+    std::unique_ptr<GpuCache> gpu;
+    UiPainter ui;
+    RenderTarget scene, post, bloomA, bloomB;
+    RenderTarget shadowAtlas;
+    std::unordered_map<const ShadowProjector*, Vector4> silhouetteTiles;  // UV rectangles in the atlas
+    std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
+    std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
+    uint32_t emptyVao = 0;
+    int screenW = 0, screenH = 0;
+    float renderScale = 1;  // of the 3D view against the screen
+    RenderStats stats;
+    uint64_t cameraStamp = 0;
+    Material defaultMaterial;
+
+    // The camera being drawn.
+    Matrix4 view{1}, proj{1}, viewProj{1};
+    Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+    Vector3 lightDir{0, 1, 0}, lightColor{0};
+    Vector4 fogParams{0}, viewport{0};
+    bool cullEnabled = true;
+    std::vector<DrawItem> opaque, casters, transparent;
+    // Renderers of shadow targets: drawn after the shadows so a shadow never falls on its caster.
+    std::unordered_set<const MeshRenderer*> shadowCasters;
+    std::vector<Matrix4> identity{Matrix4(1)};
+
+    // Bound state, to skip redundant changes.
+    uint32_t boundProgram = 0, boundVao = 0;
+    const Material* boundMaterial = nullptr;
+
+    // Draw state (RenderDraw.cpp).
+    void ResetState();
+    void SetCull(bool on);
+    bool HasBump(const Material& m);
+    ShaderProgram* ProgramFor(const Material& m);
+    void SetCameraUniforms(ShaderProgram& p);
+    void BindMaterial(ShaderProgram& p, const Material& m);
+    void Draw(const DrawItem& it);
+
+    // One camera (RenderCameraPass.cpp).
+    void SetupCamera(const Camera& cam, int vw, int vh);
+    void Clear(const Camera& cam);
+    void Collect(const Camera& cam, const std::array<Plane, 6>& planes);
+    void RenderCamera(Camera& cam, RenderTarget& target, int vx, int vy, int vw, int vh);
+
+    // Passes.
+    void DrawSky();
+    void DrawSkidmarks();
+    // Every projector's silhouette goes into one atlas, drawn in one pass: software GL finishes
+    // all drawing into a texture before it is sampled, so one target costs one such wait.
+    void RenderSilhouettes();
+    // Screen rectangle (in target pixels) covered by a projector's box; false when off screen.
+    bool DecalRect(const ShadowProjector& sp, int vx, int vy, int vw, int vh, int rect[4]);
+    void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh);
+    // Camera-facing quads for every live particle, in world space.
+    void BuildParticles(const ParticleSystem& ps, Mesh& m);
+    void DrawParticles();
+    // Glyph quads of a world text in its object's local x/y plane, placed by its anchor.
+    FontAtlas* BuildText(const TextMesh& t, Mesh& m);
+    void DrawWorldTexts(const Camera& cam);
+
+    // Post-processing (RenderPostProcessPass.cpp).
+    static PostSettings PostFor(const Camera& cam);
+    void FullscreenPass(ScreenProgram& p, RenderTarget& dst, int x, int y, int w, int h);
+    void PostProcess(const PostSettings& s, int vx, int vy, int vw, int vh);
+};
