@@ -31,6 +31,7 @@ const bool startHook = [] {
         flow->fixedScene = o.Get("--race");
         flow->lapsOverride = int(o.GetNumber("--laps", 0));
         flow->opponentsOverride = int(o.GetNumber("--opponents", 0));
+        if (o.Has("--autopilot")) flow->autopilot = o.Get("--autopilot");
         go->SetActive(true);
     });
     return true;
@@ -94,6 +95,10 @@ bool QuickRaceFlow::SetUpRace(int careerIndex) {
 void QuickRaceFlow::ApplyOverrides() const {
     if (lapsOverride > 0) StaticData::SetLap(lapsOverride);
     if (opponentsOverride > 0) StaticData::SetOpponents(opponentsOverride);
+    if (autopilot == "ai" || autopilot == "keys")
+        StaticData::raceOverride.controller = SchemeOf(autopilot == "keys" ? Autopilot::Keys : Autopilot::Ai);
+    else if (!autopilot.empty())
+        Log("quick race: unknown autopilot '" + autopilot + "' (ai or keys); the player rides");
     const TrackModel* t = StaticData::Instance() ? StaticData::Instance()->track : nullptr;
     Log("race: " + (t ? t->trackName + " (" + t->trackScene + ")" : fixedScene) + ", " +
         std::to_string(StaticData::Opponents()) + " riders, lap setting " +
@@ -139,6 +144,7 @@ void QuickRaceFlow::Update() {
         armed_ = false;
     }
     if (!race || race != watched_.get()) return;
+    if (autopilot == "keys") keys_.DrivePlayer(race);
     if (Input::GetKeyDown(Key::R)) {  // restart the same track
         if (!fixedScene.empty()) {
             BeginFixedRace();

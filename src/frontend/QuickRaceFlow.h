@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/Component.h"
+#include "race/KeyboardDriver.h"
 
 struct TrackModel;
 class MotocrossRaceManager;
@@ -17,6 +18,8 @@ public:
     std::string fixedScene;
     int lapsOverride = 0;       // 0: the track's own laps
     int opponentsOverride = 0;  // 0: the track's own riders
+    /// "ai" or "keys": a driver rides the player's bike (`--autopilot`), else the player does.
+    std::string autopilot;
 
     static inline Ref<QuickRaceFlow> instance;
     static QuickRaceFlow* Instance();
@@ -38,7 +41,8 @@ public:
     static constexpr auto fields() {
         return std::tuple{field("fixedScene", &QuickRaceFlow::fixedScene),
                           field("lapsOverride", &QuickRaceFlow::lapsOverride),
-                          field("opponentsOverride", &QuickRaceFlow::opponentsOverride)};
+                          field("opponentsOverride", &QuickRaceFlow::opponentsOverride),
+                          field("autopilot", &QuickRaceFlow::autopilot)};
     }
 
 private:
@@ -47,4 +51,5 @@ private:
     bool armed_ = false;  // a race was asked for and its scene has not arrived yet
     Ref<MotocrossRaceManager> watched_;
     int currentIndex_ = -1;
+    KeyboardDriver keys_;
 };

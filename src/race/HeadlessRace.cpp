@@ -41,17 +41,13 @@ TrackModel* FindTrack(const std::string& scene) {
     return nullptr;
 }
 
-constexpr int kComputerRidesScheme = 0;
-constexpr int kManualScheme = 3;
-
 /// The race's own settings stand in for the stored ones while it runs.
 class RaceSettingsScope {
 public:
     explicit RaceSettingsScope(const HeadlessRaceOptions& o) {
         StaticData::raceOverride.lap = o.laps - 1;
         StaticData::raceOverride.opponents = o.riders;
-        StaticData::raceOverride.controller =
-            o.autopilot == Autopilot::Keys ? kManualScheme : kComputerRidesScheme;
+        StaticData::raceOverride.controller = SchemeOf(o.autopilot);
         PlayerPrefs::DeleteKey(RiderPositions::kPrefKey);
         PlayerPrefs::DeleteKey(RaceLapChart::kPrefKey);
         if (StaticData* data = StaticData::Instance()) data->isFreeRide = false;
@@ -79,18 +75,6 @@ private:
     const MotocrossWaypointTracker* last_ = nullptr;
     int seen_ = 0;
 };
-
-/// The keyboard driver's presses for the player's bike, held on the keys before each frame.
-void DriveByKeys(MotocrossRaceManager* m, KeyboardDriver& driver) {
-    MotocrossUserInfo* player = m ? m->RecordOf(0) : nullptr;
-    auto* bike = player ? player->GetComponent<MotocrossController>() : nullptr;
-    auto* tracker = player ? player->GetComponent<MotocrossWaypointTracker>() : nullptr;
-    auto* route = player ? player->GetComponent<MotocrossWaypoint>() : nullptr;
-    KeyboardPresses presses;
-    if (bike && tracker && route) presses = driver.Decide(*bike, *tracker, *route);
-    KeyboardDriver::Press(presses);
-    Input::FeedKeyboardAxes();
-}
 
 void SelectTrack(const std::string& scene) {
     if (StaticData* data = StaticData::Instance()) {
@@ -247,7 +231,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     TrackRespawnWatch putBacks;
     KeyboardDriver keys;
     while (true) {
-        if (o.autopilot == Autopilot::Keys) DriveByKeys(MotocrossRaceManager::instance.get(), keys);
+        if (o.autopilot == Autopilot::Keys) keys.DrivePlayer(MotocrossRaceManager::instance.get());
         engine.Frame(dt);
         Input::EndFrame();
         out.simulatedSeconds += dt;
@@ -312,6 +296,8 @@ std::string FormatRaceTable(const RiderPositions& positions) {
     return table;
 }
 
+int SchemeOf(Autopilot autopilot) { return autopilot == Autopilot::Keys ? 3 : 0; }
+
 namespace {
 int RunRaceCommand(const AppOptions& o) {
     if (!o.headless()) return App::RunWindowed(o);  // the front end sets the race up at start
@@ -353,8 +339,9 @@ const bool registered = [] {
     App::RegisterOption("--opponents", true,
                         "riders of a race run with --race, the player included (default 8 headless; a drawn "
                         "race takes the track's grid)");
-    App::RegisterOption("--autopilot", true,
-                        "who rides the player's bike in a headless --race: ai (default) or keys");
+    App::RegisterOption(
+        "--autopilot", true,
+        "who rides the player's bike in a --race: ai or keys (headless default ai; drawn, the player)");
     return true;
 }();
 }  // namespace

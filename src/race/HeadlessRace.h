@@ -16,6 +16,8 @@ class Engine;
 struct HeadlessRaceResult;
 
 enum class Autopilot { Ai, Keys };
+/// The control scheme each driver rides: the computer's (0) or the keyboard's manual one (3).
+int SchemeOf(Autopilot autopilot);
 
 struct HeadlessRaceOptions {
     std::string scene;

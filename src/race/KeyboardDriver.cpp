@@ -4,16 +4,18 @@
 
 #include "bike/MotocrossController.h"
 #include "platform/Input.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/MotocrossUserInfo.h"
 #include "routing/MotocrossWaypoint.h"
 #include "routing/MotocrossWaypointTracker.h"
 
 namespace {
 constexpr float kMph = 2.2369363f;
-constexpr float kLookAheadMin = 7;        // metres
+constexpr float kLookAheadMin = 7;         // metres
 constexpr float kLookAheadPerMps = 0.55f;  // extra metres per m/s
-constexpr float kSteerOn = 4;             // degrees off the aim that start a steer press
-constexpr float kSteerOff = 1.5f;         // degrees at which a steer press ends
-constexpr float kBendLookAhead = 30;      // metres ahead where the rider judges the bend
+constexpr float kSteerOn = 4;              // degrees off the aim that start a steer press
+constexpr float kSteerOff = 1.5f;          // degrees at which a steer press ends
+constexpr float kBendLookAhead = 30;       // metres ahead where the rider judges the bend
 
 float SignedAngleTo(const Transform& from, const Vector3& point) {
     const Vector3 local = from.InverseTransformPoint(point);
@@ -59,4 +61,15 @@ void KeyboardDriver::Press(const KeyboardPresses& p) {
     Input::SetKey(Key::Right, p.steer > 0);
     Input::SetKey(Key::Up, p.throttle);
     Input::SetKey(Key::Down, p.brake);
+}
+
+void KeyboardDriver::DrivePlayer(MotocrossRaceManager* race) {
+    MotocrossUserInfo* player = race ? race->RecordOf(0) : nullptr;
+    auto* bike = player ? player->GetComponent<MotocrossController>() : nullptr;
+    auto* tracker = player ? player->GetComponent<MotocrossWaypointTracker>() : nullptr;
+    auto* route = player ? player->GetComponent<MotocrossWaypoint>() : nullptr;
+    KeyboardPresses presses;
+    if (bike && tracker && route) presses = Decide(*bike, *tracker, *route);
+    Press(presses);
+    Input::FeedKeyboardAxes();
 }

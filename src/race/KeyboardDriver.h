@@ -6,6 +6,7 @@
 class MotocrossController;
 class MotocrossWaypointTracker;
 class MotocrossWaypoint;
+class MotocrossRaceManager;
 
 struct KeyboardPresses {
     int steer = 0;  // -1 left, 0 none, 1 right
@@ -20,6 +21,8 @@ public:
                            const MotocrossWaypoint& route);
     /// Holds the presses on the keyboard's keys (arrow keys).
     static void Press(const KeyboardPresses& p);
+    /// Decides and holds this frame's presses for the race's player (none without a race).
+    void DrivePlayer(MotocrossRaceManager* race);
 
 private:
     int steer_ = 0;
