@@ -266,9 +266,11 @@ def crowd():
 
 
 def popups(root):
-    """The confirmations (the pause panel's reset) open in here, above everything else."""
+    """The confirmations (the pause panel's reset) open in here, above everything else; every
+    button of the HUD, the pause panel and the popups clicks."""
     return node("Popups", comps=[{"type": "PopupManager", "fields": {
-        "popupTemplate": "template:ui/Popup", "container": root + "/Popups"}}])
+        "popupTemplate": "template:ui/Popup", "container": root + "/Popups"}}],
+        children=[{"template": "ui/ClickSound", "name": "ClickSound"}])
 
 
 def race_hud():
@@ -477,7 +479,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "resources", "ui"))
     out = ap.parse_args().out
-    os.makedirs(out, exist_ok=True)
+    os.makedirs(os.path.join(out, "..", "menus"), exist_ok=True)
     for name, doc in [("RaceHUD", race_hud()), ("RacePause", race_pause()), ("SettingsBody", settings_panel()),
                       ("StandingSlot", standing_slot()), ("StandingRow", standing_row()),
                       ("MapSign", map_sign()), ("../menus/Settings", menu_settings())]:

@@ -28,7 +28,6 @@ void Popup::Set(const std::string& text, std::vector<Callback> callbacks, const 
 void Popup::Confirm() {
     if (answered_ || closed_) return;
     answered_ = true;
-    SoundClick::Play();
     // A callback may open the next popup or change scene: run copies, then close.
     auto callbacks = callbacks_;
     DestryoyThis();
@@ -39,7 +38,6 @@ void Popup::Confirm() {
 void Popup::Cancel() {
     if (answered_) return;
     answered_ = true;
-    SoundClick::Play();
     auto action = cancelAction_;
     DestryoyThis();
     if (action) action();
@@ -48,6 +46,7 @@ void Popup::Cancel() {
 bool Popup::BackPressed() {
     // Back answers like the cancel button: its action (if any), then close.
     if (closed_) return false;
+    if (!answered_) SoundClick::Play();  // no button pressed: back clicks as the cancel button would
     Cancel();
     return true;
 }

@@ -3,7 +3,6 @@
 #include "platform/GameObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "ui/SoundClick.h"
 
 namespace {
 const bool registered = RegisterComponent<SelectableTab>("SelectableTab");
@@ -17,5 +16,4 @@ void SelectableTab::Start() {
 
 void SelectableTab::Select() {
     if (MoveablePanel* panel = p.get()) panel->SelectTab(id);
-    SoundClick::Play();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A tile of a MoveablePanel that a tap (or Enter on the focused strip) selects: the strip glides
-// to it and keeps it. The menus add it to each tile they create.
+// to it and keeps it. The menus add it to each tile they create. The tap clicks as every button
+// does (SoundClick).
 #include "platform/Component.h"
 #include "ui/MoveablePanel.h"
 

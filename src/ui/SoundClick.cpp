@@ -18,10 +18,19 @@ void SoundClick::Start() {
     Published() = this;
 }
 
+// Only the published click answers, so a second click object in the scene does not double it.
+void SoundClick::OnButtonPressed(Button&) {
+    if (Published().get() == this) PlayClick();
+}
+
 void SoundClick::Play() {
-    SoundClick* click = Published().get();
-    if (!click || !click->source || !click->clickClip) return;
+    if (SoundClick* click = Published().get()) click->PlayClick();
+}
+
+void SoundClick::PlayClick() {
+    if (!source || !clickClip) return;
     // A new click restarts the last one: a short tick, and no pile-up of voices on fast clicks.
-    click->source->SetClip(click->clickClip);
-    click->source->Play();
+    source->SetClip(clickClip);
+    source->Play();
+    ++clicks_;
 }

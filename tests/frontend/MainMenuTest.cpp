@@ -10,6 +10,8 @@
 #include "state/DataResources.h"
 #include "state/StaticData.h"
 #include "ui/PopupManager.h"
+#include "ui/SelectableTab.h"
+#include "ui/SoundClick.h"
 
 namespace {
 class MainMenuTest : public FrontendTest {
@@ -156,5 +158,39 @@ TEST_F(MainMenuTest, TabCarriesTheKeyboardSelectionSoEnterAndTheArrowsGoOnFromTh
     EXPECT_EQ(tabs->selected, 2);
     PressKey(Key::Return);
     EXPECT_EQ(answers, 1);
+    EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
+}
+
+TEST_F(MainMenuTest, EveryButtonAPlayerPressesClicksOnce) {
+    auto* click = FindObjectOfType<SoundClick>();
+    ASSERT_NE(click, nullptr);
+    auto expectOneClick = [&](const char* what, const std::function<void()>& press) {
+        SCOPED_TRACE(what);
+        int before = click->clicksPlayed();
+        press();
+        EXPECT_EQ(click->clicksPlayed(), before + 1);
+    };
+    for (auto& tab : tabs->tabButtons) expectOneClick(tab->name.c_str(), [&] { Click(tab.get()); });
+    expectOneClick("tab key", [&] { PressKey(Key::Tab); });
+
+    // A strip tile: the tile's button and its selection both answer the tap, which clicks once.
+    Click(tabs->tabButtons[size_t(tabs->IndexOf("menus/Career"))].get());
+    Frames(30);
+    EventSystem* events = EventSystem::current();
+    GameObject* tile = nullptr;
+    for (SelectableTab* t : FindObjectsOfType<SelectableTab>()) {
+        auto hits = events->RaycastAll(CentreOf(t->gameObject()));
+        if (!hits.empty() && hits.front().gameObject->transform()->IsChildOf(t->transform())) {
+            tile = t->gameObject();
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    expectOneClick("strip tile", [&] { Click(tile); });
+
+    // The quit button opens its question; Escape answers it as the cancel button would.
+    expectOneClick("quit button", [&] { Click(Find("TopBar")->transform()->Find("Quit")->gameObject()); });
+    ASSERT_NE(PopupManager::instance->Topmost(), nullptr);
+    expectOneClick("escape on the question", [&] { PressKey(Key::Escape); });
     EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
 }

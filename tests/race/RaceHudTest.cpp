@@ -4,6 +4,8 @@
 #include <set>
 
 #include "bike/MotocrossController.h"
+#include "cameras/CameraController.h"
+#include "cameras/TrackOpening.h"
 #include "helpers/TestWorld.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
@@ -11,14 +13,13 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "race/SkipOpening.h"
-#include "cameras/CameraController.h"
-#include "cameras/TrackOpening.h"
 #include "race/Top3Tab.h"
 #include "state/DataResources.h"
 #include "state/QualityData.h"
@@ -26,6 +27,7 @@
 #include "state/SettingGameplay.h"
 #include "state/StaticData.h"
 #include "state/TrackProperties.h"
+#include "ui/SoundClick.h"
 
 namespace {
 class RaceHud : public WorldTest {
@@ -83,7 +85,8 @@ TEST_F(RaceHud, TheOpeningFliesOverTheTrackUntilAKeySkipsItAndThenTheCountdownSt
     EXPECT_EQ(skipped, 1);
     EXPECT_TRUE(opening->finished());
     EXPECT_TRUE(race->isReady);
-    EXPECT_LT(Vec3::Distance(CameraController::instance->transform()->position(), grid), 3);  // behind the player
+    EXPECT_LT(Vec3::Distance(CameraController::instance->transform()->position(), grid),
+              3);  // behind the player
     EXPECT_TRUE(CameraController::instance->enabled());
 }
 
@@ -95,7 +98,8 @@ TEST_F(RaceHud, LapTextsCountDownToTheFinalLap) {
 }
 
 TEST(RaceHudTexts, ResultPlacesTakeTheirOrdinalSuffix) {
-    const std::pair<int, const char*> cases[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}};
     for (const auto& [place, text] : cases) EXPECT_EQ(MotocrossUIRaceManager::OrdinalPlace(place), text);
 }
 
@@ -111,7 +115,8 @@ TEST_F(RaceHud, TheTimerTextsWaitForTheStartAndTheBestLapForTheSecondLap) {
     Frames(10);
     EXPECT_EQ(hud->currentTimeText->text, "LAP <i>--:--:---");
     EXPECT_EQ(hud->playerCurrentPositionText->text.find("<size=40>"), 0u);
-    for (int i = 0; i < 60 * 8 && !hud->playerInfo->GetComponent<MotocrossController>()->isStarted; ++i) Frames(1);
+    for (int i = 0; i < 60 * 8 && !hud->playerInfo->GetComponent<MotocrossController>()->isStarted; ++i)
+        Frames(1);
     Frames(30);
     ASSERT_EQ(hud->playerInfo->currentLap, 1);
     EXPECT_EQ(hud->bestTimeText->text, "BEST <i>--:--:--");
@@ -164,7 +169,8 @@ TEST_F(RaceHud, TheArrowCountsDownFromFiveWhileOffTheRoad) {
 TEST_F(RaceHud, HomeAndRestartChangeTheSceneOnce) {
     Race("TrackValley");
     std::vector<std::string> loaded;
-    const int listener = SceneManager::AddSceneLoadedListener([&](const Scene& s) { loaded.push_back(s.name); });
+    const int listener =
+        SceneManager::AddSceneLoadedListener([&](const Scene& s) { loaded.push_back(s.name); });
     hud->Home();
     hud->Home();
     hud->Restart();
@@ -222,4 +228,24 @@ TEST_F(RaceHud, RidersShadowsTakeTheLevelsSizeHoweverLateTheyAreMade) {
     auto shadows = FindObjectsOfType<ShadowProjector>(true);
     ASSERT_GE(shadows.size(), 5u);
     for (ShadowProjector* s : shadows) EXPECT_EQ(s->textureWidth, levels[size_t(level)].shadowQuality);
+}
+
+TEST_F(RaceHud, ThePauseButtonAndThePanelsButtonsClickOnce) {
+    Race("TrackValley");
+    Steps(30);
+    auto* click = FindObjectOfType<SoundClick>();
+    ASSERT_NE(click, nullptr);
+    Press(Key::Escape);  // presses the pause button
+    ASSERT_TRUE(hud->IsPaused());
+    EXPECT_EQ(click->clicksPlayed(), 1);
+    GameObject* resume = GameObject::Find("Resume");
+    ASSERT_NE(resume, nullptr);
+    auto c = resume->GetComponent<RectTransform>()->GetWorldCorners();
+    Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    Input::SetMouseButton(0, true);
+    Steps(1);
+    Input::SetMouseButton(0, false);
+    Steps(1);
+    EXPECT_FALSE(hud->IsPaused());
+    EXPECT_EQ(click->clicksPlayed(), 2);
 }

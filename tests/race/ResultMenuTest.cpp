@@ -1,20 +1,21 @@
 // The results scene as the game loads it: rewards in the profile file at once, the table row by
 // row, the chart beside it, and the hand-over to the announcer.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "frontend/LoadingManager.h"
 #include "frontend/UnlockedManager.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LineChart.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/FinishDataTab.h"
 #include "race/FinishResultManager.h"
@@ -22,6 +23,7 @@
 #include "state/DataResources.h"
 #include "state/StateTestFixture.h"
 #include "state/StaticData.h"
+#include "ui/SoundClick.h"
 
 namespace {
 constexpr float kFrame = 1 / 60.0f;
@@ -31,8 +33,8 @@ RiderPositions Order(const std::vector<int>& ids) {
     p.riders = ids;
     for (size_t i = 0; i < ids.size(); ++i)
         p.allUserInfo.push_back(RiderDetail{ids[i], ids[i] == 0 ? "Player" : fmt::format("Rider {}", ids[i]),
-                                            fmt::format("01:0{}:000", i), "00:30:000", 0,
-                                            60.0f + float(i), true});
+                                            fmt::format("01:0{}:000", i), "00:30:000", 0, 60.0f + float(i),
+                                            true});
     return p;
 }
 
@@ -41,7 +43,8 @@ RaceLapChart Laps(const std::vector<int>& ids) {
     RaceLapChart c;
     const int n = int(ids.size());
     for (int i = 0; i < n; ++i)
-        c.riders.push_back(RiderLapLines{ids[size_t(i)], {n - i, i + 1}, {30.0f + float(i), 61.0f + float(i)}});
+        c.riders.push_back(
+            RiderLapLines{ids[size_t(i)], {n - i, i + 1}, {30.0f + float(i), 61.0f + float(i)}});
     return c;
 }
 
@@ -84,7 +87,9 @@ protected:
     }
 
     std::string moneyText() const { return results->moneyText ? results->moneyText->text : ""; }
-    static bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+    static bool Contains(const std::vector<int>& v, int x) {
+        return std::find(v.begin(), v.end(), x) != v.end();
+    }
 
     StaticData* state = nullptr;
     DataResources* data = nullptr;
@@ -124,7 +129,8 @@ TEST_F(ResultScreen, RowsFollowTheOrderWithTheirBackgrounds) {
     Open();
     RunUntilHandedOver();
     ASSERT_EQ(results->rows.size(), 5u);
-    const char* sprites[] = {"UI/Results/row_odd", "UI/Results/row_even", "UI/Results/row_player", "UI/Results/row_even", "UI/Results/row_odd"};
+    const char* sprites[] = {"UI/Results/row_odd", "UI/Results/row_even", "UI/Results/row_player",
+                             "UI/Results/row_even", "UI/Results/row_odd"};
     const char* names[] = {"Rider 3", "Rider 2", "Player", "Rider 1", "Rider 4"};
     for (size_t i = 0; i < 5; ++i) {
         auto* tab = results->rows[i]->GetComponent<FinishDataTab>();
@@ -166,7 +172,8 @@ TEST_F(ResultScreen, TheChartHasOneLinePerRiderWithThePlayerOnTop) {
 
 TEST_F(ResultScreen, ABrokenLapRecordLeavesOnlyTheChartOut) {
     CareerRace(0, {0, 1, 2, 3});
-    PlayerPrefs::SetString(RaceLapChart::kPrefKey, "{\"riders\": [{\"riderId\": 0, \"places\": [9], \"times\": []}]}");
+    PlayerPrefs::SetString(RaceLapChart::kPrefKey,
+                           "{\"riders\": [{\"riderId\": 0, \"places\": [9], \"times\": []}]}");
     Open();
     EXPECT_FALSE(Find("Chart")->activeSelf());
     RunUntilHandedOver();
@@ -240,3 +247,20 @@ TEST_F(ResultScreen, HomeAndRestartLeaveOnceThroughTheLoader) {
     }
 }
 }  // namespace
+
+TEST_F(ResultScreen, TheHomeButtonClicksOnceAsItLeaves) {
+    CareerRace(0, {1, 0});
+    Open();
+    auto* click = FindObjectOfType<SoundClick>();
+    ASSERT_NE(click, nullptr);
+    GameObject* home = Find("Home");
+    ASSERT_NE(home, nullptr);
+    auto c = home->GetComponent<RectTransform>()->GetWorldCorners();
+    Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    Input::SetMouseButton(0, true);
+    engine->Frame(kFrame);
+    Input::SetMouseButton(0, false);
+    engine->Frame(kFrame);
+    EXPECT_TRUE(results->isLoading);
+    EXPECT_EQ(click->clicksPlayed(), 1);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
@@ -143,7 +145,7 @@ TEST_F(PopupTest, KeyboardConfirmsWithEnterAndMovesToCancelWithLeft) {
     EXPECT_EQ(confirms, 1);
 }
 
-TEST_F(PopupTest, TheMenusPopupLayerGivesEveryConfirmItsClickAtTheInterfaceVolume) {
+TEST_F(PopupTest, TheMenusPopupLayerGivesEveryAnswerOneClickAtTheInterfaceVolume) {
     PlayerPrefs::SetFloat("VolumeUI", 0.4f);
     ::Destroy(manager);  // one popup manager per scene: the menus' own layer
     Frame();
@@ -151,8 +153,8 @@ TEST_F(PopupTest, TheMenusPopupLayerGivesEveryConfirmItsClickAtTheInterfaceVolum
     ASSERT_NE(layer, nullptr);
     manager = layer->GetComponent<PopupManager>();
     ASSERT_EQ(PopupManager::instance.get(), manager);
-    auto* click = layer->GetComponent<SoundClick>();
-    auto* source = layer->GetComponent<AudioSource>();
+    auto* click = layer->GetComponentInChildren<SoundClick>();
+    auto* source = layer->GetComponentInChildren<AudioSource>();
     ASSERT_TRUE(click && source);
     Open("Buy?");
     EXPECT_FALSE(source->isPlaying());
@@ -162,5 +164,26 @@ TEST_F(PopupTest, TheMenusPopupLayerGivesEveryConfirmItsClickAtTheInterfaceVolum
     EXPECT_TRUE(source->isPlaying());
     ASSERT_TRUE(source->clip);
     EXPECT_EQ(source->clip.get(), click->clickClip.get());
+    EXPECT_EQ(click->clicksPlayed(), 1);
+
+    // Each way of answering clicks once: the cancel button, Escape, Enter on the confirm button,
+    // and the cancel button of a popup that has no cancel action of its own.
+    const struct {
+        const char* how;
+        bool withCancel;
+        std::function<void()> answer;
+    } cases[] = {{"cancel button", true, [&] { Click(kCancel); }},
+                 {"escape", true, [&] { PressKey(Key::Escape); }},
+                 {"enter", true, [&] { PressKey(Key::Return); }},
+                 {"plain cancel button", false, [&] { Click(kCancel); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int before = click->clicksPlayed();
+        Open("Buy?", c.withCancel);
+        c.answer();
+        Frame();
+        EXPECT_EQ(manager->Topmost(), nullptr);
+        EXPECT_EQ(click->clicksPlayed(), before + 1);
+    }
     PlayerPrefs::DeleteKey("VolumeUI");
 }

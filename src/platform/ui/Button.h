@@ -1,6 +1,7 @@
 #pragma once
 // A control that raises onClick when tapped (pressed and released over it), or on Enter while it
-// holds the selection, while interactable.
+// holds the selection, while interactable. Every press is told to the world's PressFeedback
+// components first (a scene's click sound).
 #include "platform/UIEvent.h"
 #include "platform/ui/Selectable.h"
 
