@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Mathf.h"
 #include "platform/Transform.h"
+#include "platform/detail/ComponentCast.h"
 
 class Engine;
 
@@ -47,14 +48,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = component_detail::Cast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = component_detail::Cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     template <class T>

@@ -77,8 +77,9 @@ void Skidmarks::Clear() {
     dirty_ = true;
 }
 
-void Skidmarks::LateUpdate() {
-    if (dirty_) RebuildMesh();
+const MeshPtr& Skidmarks::mesh() {
+    if (dirty_ || !mesh_) RebuildMesh();
+    return mesh_;
 }
 
 void Skidmarks::RebuildMesh() {

@@ -7,7 +7,8 @@
 #include "platform/render/Mesh.h"
 
 /// The track's skid marks: a ring of up to `maxMarks` mark sections, each joined to the one it
-/// continues into a quad strip on the ground. The mesh is rebuilt once per frame when marks changed.
+/// continues into a quad strip on the ground. The mesh is rebuilt when it is read after marks
+/// changed, so a run that draws nothing never builds it.
 class Skidmarks : public Component {
 public:
     int maxMarks = 1024;
@@ -27,9 +28,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
-    /// The mark mesh in world space (kept up to date at LateUpdate).
-    const MeshPtr& mesh() const { return mesh_; }
+    /// The mark mesh in world space, up to date with the marks.
+    const MeshPtr& mesh();
     Material* markMaterial() const;
     void RebuildMesh();
     static const std::vector<Skidmarks*>& all();
