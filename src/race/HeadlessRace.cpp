@@ -199,6 +199,99 @@ public:
 private:
     std::map<int, uint64_t> fallenBike_;  // rider id -> the bike that fell
 };
+
+/// Loads the race's scene (set up by the options' hook, or the named one with its catalogue
+/// track); false with the error set when there is no such scene.
+bool LoadRaceScene(const HeadlessRaceOptions& o, std::string& scene, int& laps, HeadlessRaceResult& out) {
+    scene = o.scene;
+    laps = o.laps;
+    if (o.setUpRace) {
+        scene = o.setUpRace();
+        laps = MotocrossRaceManager::MaxLapFor(StaticData::Lap());
+    } else {
+        SelectTrack(scene);
+    }
+    if (SceneManager::Exists(scene) && SceneManager::LoadSceneNow(scene)) return true;
+    out.error = "no track scene named " + scene;
+    return false;
+}
+
+/// The final order the race stored once the player finished, read back as the results screen would.
+void TakeFinalOrder(Engine& engine, const HeadlessRaceOptions& o, MotocrossRaceManager* m,
+                    HeadlessRaceResult& out) {
+    StoreFinishData(m);
+    out.storedText = PlayerPrefs::GetString(RiderPositions::kPrefKey);
+    std::string why;
+    if (FromJsonText(out.storedText, out.positions, &why))
+        out.finished = true;
+    else
+        out.error = "the stored final order does not parse: " + why;
+    if (out.finished && o.afterRace) o.afterRace(engine, out);
+}
+
+std::string TimeLimitReport(const std::string& scene, float limit, const MotocrossRaceManager& m,
+                            const MotocrossUserInfo& player) {
+    std::string report =
+        fmt::format("the race on {} did not finish within {:.0f} s of game time (player on lap {}/{})", scene,
+                    limit, player.currentLap, m.maxLap);
+    for (const auto& r : m.allUserInfo)
+        if (r)
+            report += fmt::format("\n  {} ({}): lap {}, {:.0f} m{}", r->userName, r->riderId, r->currentLap,
+                                  r->currentProgress, r->isFinished ? ", finished" : "");
+    return report;
+}
+
+/// One race from the grid to the player's finish, frame by frame, with the watches that stand in
+/// for the person at the screen and count what happened.
+class RaceRun {
+public:
+    RaceRun(Engine& engine, const HeadlessRaceOptions& o, std::string scene, float limit)
+        : engine_(engine), o_(o), scene_(std::move(scene)), limit_(limit) {}
+
+    /// Runs one frame; false once the race is over (finished, or stopped with the error set).
+    bool Frame(float dt, HeadlessRaceResult& out) {
+        if (o_.autopilot == Autopilot::Keys) keys_.DrivePlayer(MotocrossRaceManager::instance.get());
+        engine_.Frame(dt);
+        Input::EndFrame();
+        out.simulatedSeconds += dt;
+        MotocrossRaceManager* m = MotocrossRaceManager::instance.get();
+        if (!m) return Stop(out, scene_ + " has no race manager");
+        if (o_.everyFrame) o_.everyFrame(*m, out.simulatedSeconds);
+        crashes_.Frame(*m, out);
+        if (!countdownAsked_ && m->count > 0 && !m->isReady && !m->isStarted) {
+            StartCountdown(m);
+            countdownAsked_ = true;
+        }
+        if (m->count == 0)
+            return Stop(
+                out, "no rider could be spawned on " + scene_ + " (rider templates or grid slots missing)");
+        MotocrossUserInfo* player = m->RecordOf(0);
+        if (!player) return Stop(out, "the player is not among the riders of " + scene_);
+        if (stuck_.Frame(*player, dt)) ++out.playerRespawns;
+        putBacks_.Frame(*player, out);
+        if (player->isFinished) {
+            TakeFinalOrder(engine_, o_, m, out);
+            return false;
+        }
+        if (out.simulatedSeconds > limit_) return Stop(out, TimeLimitReport(scene_, limit_, *m, *player));
+        return true;
+    }
+
+private:
+    static bool Stop(HeadlessRaceResult& out, std::string error) {
+        out.error = std::move(error);
+        return false;
+    }
+    Engine& engine_;
+    const HeadlessRaceOptions& o_;
+    const std::string scene_;
+    const float limit_;
+    bool countdownAsked_ = false;
+    CrashWatch crashes_;
+    StuckPlayerWatch stuck_;
+    TrackRespawnWatch putBacks_;
+    KeyboardDriver keys_;
+};
 }  // namespace
 
 HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
@@ -208,77 +301,16 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     AudioDevice::RunSilent("headless race");
     Engine engine;
     RaceSettingsScope settings(o);
-    std::string scene = o.scene;
-    int laps = o.laps;
-    if (o.setUpRace) {
-        scene = o.setUpRace();
-        laps = MotocrossRaceManager::MaxLapFor(StaticData::Lap());
-    } else {
-        SelectTrack(scene);
-    }
-    if (!SceneManager::Exists(scene) || !SceneManager::LoadSceneNow(scene)) {
-        out.error = "no track scene named " + scene;
-        return out;
-    }
+    std::string scene;
+    int laps = 0;
+    if (!LoadRaceScene(o, scene, laps, out)) return out;
     std::vector<std::unique_ptr<GameObject>> extraTemplates;
     if (o.extendGrid && MotocrossRaceManager::instance)
         ExtendGrid(MotocrossRaceManager::instance.get(), o.riders, extraTemplates);
     const float dt = 1.0f / (o.fps > 0 ? o.fps : 60.0f);
     const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(laps) + 60;
-    bool countdownAsked = false;
-    CrashWatch crashes;
-    StuckPlayerWatch stuck;
-    TrackRespawnWatch putBacks;
-    KeyboardDriver keys;
-    while (true) {
-        if (o.autopilot == Autopilot::Keys) keys.DrivePlayer(MotocrossRaceManager::instance.get());
-        engine.Frame(dt);
-        Input::EndFrame();
-        out.simulatedSeconds += dt;
-        MotocrossRaceManager* m = MotocrossRaceManager::instance.get();
-        if (!m) {
-            out.error = scene + " has no race manager";
-            break;
-        }
-        if (o.everyFrame) o.everyFrame(*m, out.simulatedSeconds);
-        crashes.Frame(*m, out);
-        if (!countdownAsked && m->count > 0 && !m->isReady && !m->isStarted) {
-            StartCountdown(m);
-            countdownAsked = true;
-        }
-        if (m->count == 0) {
-            out.error = "no rider could be spawned on " + scene + " (rider templates or grid slots missing)";
-            break;
-        }
-        MotocrossUserInfo* player = m->RecordOf(0);
-        if (!player) {
-            out.error = "the player is not among the riders of " + scene;
-            break;
-        }
-        if (stuck.Frame(*player, dt)) ++out.playerRespawns;
-        putBacks.Frame(*player, out);
-        if (player->isFinished) {
-            StoreFinishData(m);
-            out.storedText = PlayerPrefs::GetString(RiderPositions::kPrefKey);
-            std::string why;
-            if (FromJsonText(out.storedText, out.positions, &why))
-                out.finished = true;
-            else
-                out.error = "the stored final order does not parse: " + why;
-            if (out.finished && o.afterRace) o.afterRace(engine, out);
-            break;
-        }
-        if (out.simulatedSeconds > limit) {
-            out.error = fmt::format(
-                "the race on {} did not finish within {:.0f} s of game time (player on lap {}/{})", scene,
-                limit, player->currentLap, m->maxLap);
-            for (const auto& r : m->allUserInfo)
-                if (r)
-                    out.error +=
-                        fmt::format("\n  {} ({}): lap {}, {:.0f} m{}", r->userName, r->riderId, r->currentLap,
-                                    r->currentProgress, r->isFinished ? ", finished" : "");
-            break;
-        }
+    RaceRun run(engine, o, scene, limit);
+    while (run.Frame(dt, out)) {
     }
     out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return out;

@@ -68,7 +68,8 @@ T* Cast(Base* object) {
         offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(object) : CastTable::kNotA;
         table.Remember(type, offset);
     }
-    return offset == CastTable::kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+    return offset == CastTable::kNotA ? nullptr
+                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
 }
 
 }  // namespace component_detail
