@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
 #include "frontend/TextureSpriteManager.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -29,7 +30,9 @@ void WriteRaceSettings(const TrackModel& track) {
 }  // namespace TrackSelection
 
 namespace TrackSelection {
-bool NeedsAd(const TrackModel& track) { return track.requireAd && !PlayerPrefs::HasKey(std::to_string(track.id)); }
+bool NeedsAd(const TrackModel& track) {
+    return track.requireAd && AdManager::IsAdAvailable() && !PlayerPrefs::HasKey(std::to_string(track.id));
+}
 
 void MarkAdWatched(const TrackModel& track) {
     const std::string key = std::to_string(track.id);

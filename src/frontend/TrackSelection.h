@@ -12,8 +12,9 @@ void WriteRaceSettings(const TrackModel& track);
 }  // namespace TrackSelection
 
 namespace TrackSelection {
-/// The ad gate: the track needs a rewarded ad and none was watched for it yet (the preference
-/// store holds a key equal to its id as decimal text once one was).
+/// The ad gate: the track needs a rewarded ad, ads can be shown, and none was watched for it yet
+/// (the preference store holds a key equal to its id as decimal text once one was). With ads off
+/// no track waits for one.
 bool NeedsAd(const TrackModel& track);
 /// Records the watched ad for the track; the mark is never removed and serves both menus.
 void MarkAdWatched(const TrackModel& track);

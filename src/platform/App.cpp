@@ -39,6 +39,7 @@ struct AppState {
     std::vector<std::function<void(const AppOptions&)>> startListeners;
     bool quit = false;
     bool dev = false;
+    bool inWindow = false;
     int exitCode = 0;
 };
 AppState& S() {
@@ -150,7 +151,10 @@ int App::RunWindowed(const AppOptions& o) {
         Log("this build has no window backend; run with --headless");
         return 2;
     }
-    return S().windowed(o);
+    S().inWindow = true;
+    const int code = S().windowed(o);
+    S().inWindow = false;
+    return code;
 }
 
 void App::Quit(int code) {
@@ -158,6 +162,7 @@ void App::Quit(int code) {
     S().exitCode = code;
 }
 bool App::devMode() { return S().dev; }
+bool App::windowed() { return S().inWindow; }
 void App::SetDevMode(bool on) { S().dev = on; }
 void App::ResetQuit() {
     S().quit = false;

@@ -44,6 +44,8 @@ struct App {
     static void AddStartListener(std::function<void(const AppOptions&)> listener);
     /// Runs the installed windowed runner; 2 with a log line when the build has none.
     static int RunWindowed(const AppOptions& options);
+    /// A windowed run is under way (RunWindowed): the services of a desktop session apply.
+    static bool windowed();
     /// `--dev` was given: development shortcuts are on (set by ApplyCommonOptions).
     static bool devMode();
     static void SetDevMode(bool on);
