@@ -11,12 +11,11 @@ Stretched sprites get "<name>.sprite.json" with {"border": [left, bottom, right,
 Resource names are "UI/Ads/<name>".
 """
 import argparse
-import json
 import math
 import os
 
 from gen_textures import Canvas, capsule, mix, rounded_rect, union
-from gen_ui import CREAM, DIRT, DIRT_DARK, ORANGE, ORANGE_DEEP, ORANGE_LIGHT, panel
+from gen_ui import CREAM, DIRT, DIRT_DARK, ORANGE, ORANGE_DEEP, ORANGE_LIGHT, panel, save_sprite
 
 
 def banner_strip(w, h):
@@ -81,11 +80,7 @@ def main():
     os.makedirs(out, exist_ok=True)
 
     def save(canvas, name, border=None):
-        canvas.save(os.path.join(out, name + ".png"))
-        if border:
-            with open(os.path.join(out, name + ".sprite.json"), "w") as f:
-                json.dump({"border": border}, f)
-                f.write("\n")
+        save_sprite(canvas, out, name, border)
 
     save(panel(128, 24, ORANGE, DIRT, DIRT_DARK, 5, 11, header=0), "ad_frame", [32, 32, 32, 32])
     save(banner_strip(16, 48), "banner_strip", [2, 8, 2, 2])

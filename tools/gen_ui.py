@@ -166,6 +166,15 @@ def icon(kind, size):
     return c
 
 
+def save_sprite(canvas, folder, name, border=None):
+    """Writes <name>.png, and <name>.sprite.json with the nine-slice border when there is one."""
+    canvas.save(os.path.join(folder, name + ".png"))
+    if border:
+        with open(os.path.join(folder, name + ".sprite.json"), "w") as f:
+            json.dump({"border": border}, f)
+            f.write("\n")
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -173,13 +182,7 @@ def main():
     out = ap.parse_args().out
 
     def save(canvas, name, border=None):
-        path = os.path.join(out, name + ".png")
-        canvas.save(path)
-        meta = os.path.join(out, name + ".sprite.json")
-        if border:
-            with open(meta, "w") as f:
-                json.dump({"border": border}, f)
-                f.write("\n")
+        save_sprite(canvas, out, name, border)
 
     save(panel(96, 20, ORANGE, DIRT, DIRT_DARK, 4, 5), "panel", [28, 28, 28, 28])
     save(panel(128, 22, ORANGE, DIRT, DIRT_DARK, 5, 6, header=30), "popup_frame", [30, 30, 30, 44])

@@ -27,8 +27,8 @@ public:
     std::string gameId;
     bool isLoaded = false;  // a rewarded video was requested and not shown since
 
-    static constexpr float kSkipDelay = 0.5f;    // seconds before a flow with no ad goes on
-    static constexpr float kBannerWait = 0.2f;   // seconds between checks for the network banner
+    static constexpr float kSkipDelay = 0.5f;   // seconds before a flow with no ad goes on
+    static constexpr float kBannerWait = 0.2f;  // seconds between checks for the network banner
     static constexpr int kBannerTries = 4;
 
     /// Ads can be shown: an ad manager runs, networks are installed and ads are switched on.
@@ -68,11 +68,12 @@ public:
 
     static constexpr auto fields() {
         return std::tuple{field("limitTime", &AdManager::limitTime), field("timer", &AdManager::timer),
-                          field("freeRide", &AdManager::freeRide), field("carrerr", &AdManager::carrerr),
-                          field("banner", &AdManager::banner), field("gameId", &AdManager::gameId)};
+                          field("freeRide", &AdManager::freeRide),   field("carrerr", &AdManager::carrerr),
+                          field("banner", &AdManager::banner),       field("gameId", &AdManager::gameId)};
     }
     static constexpr auto methods() {
-        return std::tuple{method("RequestFree", &AdManager::RequestFree), method("Callback", &AdManager::Callback),
+        return std::tuple{method("RequestFree", &AdManager::RequestFree),
+                          method("Callback", &AdManager::Callback),
                           method("InvokeCallback", &AdManager::InvokeCallback)};
     }
 

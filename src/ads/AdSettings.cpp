@@ -17,14 +17,17 @@ std::optional<bool>& RunOverride() {
     return on;
 }
 bool Digits(const std::string& s, size_t count) {
-    return s.size() == count && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return s.size() == count &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 void WarnAboutForm(const AdSettings& s) {
     const std::pair<const char*, const std::string*> units[] = {
         {"freeRide", &s.freeRide}, {"carrerr", &s.carrerr}, {"banner", &s.banner}};
     for (const auto& [name, id] : units)
-        if (!AdSettings::IsAdUnitId(*id)) Log(std::string(AdSettings::kFile) + ": " + name + " is not an ad-unit id: '" + *id + "'");
-    if (!AdSettings::IsGameId(s.gameId)) Log(std::string(AdSettings::kFile) + ": gameId is not seven digits: '" + s.gameId + "'");
+        if (!AdSettings::IsAdUnitId(*id))
+            Log(std::string(AdSettings::kFile) + ": " + name + " is not an ad-unit id: '" + *id + "'");
+    if (!AdSettings::IsGameId(s.gameId))
+        Log(std::string(AdSettings::kFile) + ": gameId is not seven digits: '" + s.gameId + "'");
 }
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include "platform/Reflection.h"
 
 struct AdSettings {
-    std::string freeRide;  // display network: interstitial ad-unit id
-    std::string carrerr;   // display network: rewarded video ad-unit id
-    std::string banner;    // display network: banner ad-unit id
-    std::string gameId;    // video network: seven digits
+    std::string freeRide;           // display network: interstitial ad-unit id
+    std::string carrerr;            // display network: rewarded video ad-unit id
+    std::string banner;             // display network: banner ad-unit id
+    std::string gameId;             // video network: seven digits
     float videoSeconds = 5;         // length of a house video
     float interstitialSeconds = 4;  // until a house interstitial can be closed
 
@@ -36,8 +36,10 @@ struct AdSettings {
     static void SetRunOverride(std::optional<bool> on);
 
     static constexpr auto fields() {
-        return std::tuple{field("freeRide", &AdSettings::freeRide), field("carrerr", &AdSettings::carrerr),
-                          field("banner", &AdSettings::banner), field("gameId", &AdSettings::gameId),
+        return std::tuple{field("freeRide", &AdSettings::freeRide),
+                          field("carrerr", &AdSettings::carrerr),
+                          field("banner", &AdSettings::banner),
+                          field("gameId", &AdSettings::gameId),
                           field("videoSeconds", &AdSettings::videoSeconds),
                           field("interstitialSeconds", &AdSettings::interstitialSeconds)};
     }

@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "frontend/InventoryUpdater.h"
+#include "platform/ui/EventSystem.h"
 #include "state/StaticData.h"
 
 namespace {
@@ -25,6 +26,23 @@ void FreeMoney::Show() {
 void FreeMoney::AdMoney() {
     StaticData::SetMoney(StaticData::Money() + kReward);
     if (InventoryUpdater* readout = InventoryUpdater::instance.get()) readout->UpdateInventory();
-    if (panel) panel->SetActive(true);
     if (button) button->interactable = false;
+    OpenPanel();
 }
+
+void FreeMoney::OpenPanel() {
+    if (!panel) return;
+    panel->SetActive(true);
+    Ref<GameObject> shown = panel;
+    back_.Push(this, BackPriority::Popup, [this, shown] {
+        if (!shown || !shown->activeSelf()) return false;
+        shown->SetActive(false);
+        back_.Remove();
+        return true;
+    });
+    // Enter closes it too: its button takes the selection.
+    if (auto* close = panel->GetComponentInChildren<Button>(); close && EventSystem::current())
+        EventSystem::current()->SetSelectedGameObject(close->gameObject());
+}
+
+void FreeMoney::OnDisable() { back_.Remove(); }

@@ -1,12 +1,14 @@
 #pragma once
 // The menu's free-money button: a rewarded video for 200 money, once per visit of the menu.
-// Hidden while no ads can be shown.
+// Hidden while no ads can be shown. The reward panel closes with its own button (mouse, Enter)
+// or Escape.
 #include <tuple>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 
 class FreeMoney : public Component {
@@ -21,10 +23,16 @@ public:
     /// The reward: the money, the read-out, the panel, and the button is spent.
     void AdMoney();
 
+    void OnDisable() override;
+
     static constexpr auto fields() {
         return std::tuple{field("panel", &FreeMoney::panel), field("button", &FreeMoney::button)};
     }
     static constexpr auto methods() {
         return std::tuple{method("Show", &FreeMoney::Show), method("AdMoney", &FreeMoney::AdMoney)};
     }
+
+private:
+    void OpenPanel();
+    BackHandler back_;  // Escape closes the reward panel
 };

@@ -25,9 +25,11 @@ std::vector<HouseAdContent> Catalogue() {
     const DataResources* data = DataResources::Instance();
     if (!data) return out;
     for (const TrackModel& t : data->freeRideTracks)
-        out.push_back({"CAREER TRACK", t.trackName, "Race it now in the career", Resources::Load<Sprite>(t.trackSpritePath)});
+        out.push_back({"CAREER TRACK", t.trackName, "Race it now in the career",
+                       Resources::Load<Sprite>(t.trackSpritePath)});
     for (const TrackModel& t : data->freeTracks)
-        out.push_back({"FREE RIDE TRACK", t.trackName, "Open it in free ride", Resources::Load<Sprite>(t.trackSpritePath)});
+        out.push_back({"FREE RIDE TRACK", t.trackName, "Open it in free ride",
+                       Resources::Load<Sprite>(t.trackSpritePath)});
     for (const ItemClass& bike : data->bikeContainer.items)
         out.push_back({"NEW BIKE", bike.name, "In the garage now", Resources::Load<Sprite>(bike.pathIcon)});
     return out;
@@ -80,7 +82,7 @@ void HouseAdLayer::LateUpdate() {
 
 namespace HouseAdUi {
 RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 position, Vector2 size, Vector2 pivot) {
+                     Vector2 position, Vector2 size, Vector2 pivot) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     auto* rt = go->AddComponent<RectTransform>();
@@ -104,7 +106,8 @@ Image* AddImage(RectTransform* rect, const std::string& sprite, Color color, boo
     return image;
 }
 
-Text* AddText(RectTransform* rect, const std::string& text, int fontSize, Color color, int alignment, bool bold) {
+Text* AddText(RectTransform* rect, const std::string& text, int fontSize, Color color, int alignment,
+              bool bold) {
     auto* t = rect->gameObject()->AddComponent<Text>();
     t->SetText(text);
     t->fontSize = fontSize;

@@ -44,10 +44,14 @@ public:
 
 // Building blocks of the house ads' screen objects (canvas units: 1920 x 1080 reference).
 namespace HouseAdUi {
+constexpr Color kCream{1, 0.96f, 0.9f, 1};
+constexpr Color kOrange{1, 0.48f, 0.1f, 1};
 RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+                     Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
 /// A rectangle filling its parent, `inset` canvas units in from every edge.
 RectTransform* Fill(GameObject* parent, const std::string& name, float inset = 0);
-Image* AddImage(RectTransform* rect, const std::string& sprite, Color color = Color::white(), bool sliced = false);
-Text* AddText(RectTransform* rect, const std::string& text, int fontSize, Color color, int alignment, bool bold = false);
+Image* AddImage(RectTransform* rect, const std::string& sprite, Color color = Color::white(),
+                bool sliced = false);
+Text* AddText(RectTransform* rect, const std::string& text, int fontSize, Color color, int alignment,
+              bool bold = false);
 }  // namespace HouseAdUi

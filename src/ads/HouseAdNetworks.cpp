@@ -31,7 +31,9 @@ public:
     void Show() override {
         HouseAdScreen* screen = loaded_ && !showing_ && !destroyed_ ? Open() : nullptr;
         if (!screen) {
-            Later([](HouseScreenAd& ad) { Raise(ad.callbacks.onFailedToShow, std::string("no ad is loaded")); });
+            Later([](HouseScreenAd& ad) {
+                Raise(ad.callbacks.onFailedToShow, std::string("no ad is loaded"));
+            });
             return;
         }
         loaded_ = false;
@@ -40,7 +42,9 @@ public:
         std::weak_ptr<HouseScreenAd> weak = this->weak_from_this();
         screen->onCompleted = [weak] {
             if (auto ad = weak.lock(); ad && kRewarded)
-                ad->Later([](HouseScreenAd& a) { Raise(a.callbacks.onUserEarnedReward, AdReward{"video", 1}); });
+                ad->Later([](HouseScreenAd& a) {
+                    Raise(a.callbacks.onUserEarnedReward, AdReward{"video", 1});
+                });
         };
         screen->onClosed = [weak](bool) {
             if (auto ad = weak.lock()) {
@@ -51,9 +55,12 @@ public:
     }
 
 protected:
-    void Later(std::function<void(HouseScreenAd&)> fn) { AdEventQueue::PostTo(this->shared_from_this(), std::move(fn)); }
+    void Later(std::function<void(HouseScreenAd&)> fn) {
+        AdEventQueue::PostTo(this->shared_from_this(), std::move(fn));
+    }
     HouseAdScreen* Open() const {
-        return HouseAdScreen::Open(kRewarded ? HouseAdScreen::Kind::Video : HouseAdScreen::Kind::Interstitial, seconds_);
+        return HouseAdScreen::Open(kRewarded ? HouseAdScreen::Kind::Video : HouseAdScreen::Kind::Interstitial,
+                                   seconds_);
     }
     float seconds_;
     bool loaded_ = false;
@@ -111,7 +118,8 @@ std::shared_ptr<RewardedAd> HouseDisplayNetwork::CreateRewarded(const std::strin
 }
 
 void HouseVideoNetwork::AddListener(VideoAdListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
 }
 
 void HouseVideoNetwork::RemoveListener(VideoAdListener* listener) { std::erase(listeners_, listener); }
@@ -141,8 +149,9 @@ void HouseVideoNetwork::Show(const std::string& placementId) {
     auto self = shared_from_this();
     const bool interstitial = id == AdPlacements::kInterstitial;
     HouseAdScreen* screen =
-        IsReady(id) ? HouseAdScreen::Open(interstitial ? HouseAdScreen::Kind::Interstitial : HouseAdScreen::Kind::Video,
-                                          interstitial ? timing_.interstitialSeconds : timing_.videoSeconds)
+        IsReady(id) ? HouseAdScreen::Open(
+                          interstitial ? HouseAdScreen::Kind::Interstitial : HouseAdScreen::Kind::Video,
+                          interstitial ? timing_.interstitialSeconds : timing_.videoSeconds)
                     : nullptr;
     if (!screen) {
         AdEventQueue::PostTo<HouseVideoNetwork>(self, [id](HouseVideoNetwork& n) {
@@ -151,9 +160,8 @@ void HouseVideoNetwork::Show(const std::string& placementId) {
         return;
     }
     ready_.erase(id);
-    AdEventQueue::PostTo<HouseVideoNetwork>(self, [id](HouseVideoNetwork& n) {
-        n.Tell([&](VideoAdListener* l) { l->OnAdsDidStart(id); });
-    });
+    AdEventQueue::PostTo<HouseVideoNetwork>(
+        self, [id](HouseVideoNetwork& n) { n.Tell([&](VideoAdListener* l) { l->OnAdsDidStart(id); }); });
     std::weak_ptr<HouseVideoNetwork> weak = self;
     screen->onClosed = [weak, id](bool completed) {
         auto n = weak.lock();
@@ -191,17 +199,22 @@ void InstallHouseAds(bool windowed, bool switchedOff) {
     if (!windowed) return;
     const AdSettings s = AdSettings::Current();
     const HouseAdTiming timing{s.videoSeconds, s.interstitialSeconds};
-    AdServices::Install(std::make_shared<HouseDisplayNetwork>(timing), std::make_shared<HouseVideoNetwork>(timing));
+    AdServices::Install(std::make_shared<HouseDisplayNetwork>(timing),
+                        std::make_shared<HouseVideoNetwork>(timing));
 }
 
 namespace {
 const bool optionRegistered = [] {
-    App::RegisterOption("--ads", true, "on or off: house ads for this run (default: the ads setting; off when headless)");
+    App::RegisterOption("--ads", true,
+                        "on or off: house ads for this run (default: the ads setting; off when headless)");
     App::AddStartListener([](const AppOptions& o) {
         const std::string value = o.Get("--ads");
-        if (value == "on") AdSettings::SetRunOverride(true);
-        else if (value == "off") AdSettings::SetRunOverride(false);
-        else if (!value.empty()) Log("--ads " + value + ": expected on or off; the ads setting applies");
+        if (value == "on")
+            AdSettings::SetRunOverride(true);
+        else if (value == "off")
+            AdSettings::SetRunOverride(false);
+        else if (!value.empty())
+            Log("--ads " + value + ": expected on or off; the ads setting applies");
         InstallHouseAds(App::windowed(), value == "off");
     });
     return true;

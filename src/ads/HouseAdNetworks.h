@@ -21,7 +21,8 @@ struct HouseAdTiming {
 class HouseDisplayNetwork : public DisplayAdNetwork {
 public:
     explicit HouseDisplayNetwork(HouseAdTiming timing = {}) : timing_(timing) {}
-    std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& adUnitId) override;
 

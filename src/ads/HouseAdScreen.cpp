@@ -15,33 +15,34 @@
 
 namespace {
 const bool registered = RegisterComponent<HouseAdScreen>("HouseAdScreen");
-constexpr Color kBackdrop{0.03f, 0.025f, 0.02f, 0.97f};
-constexpr Color kCream{1, 0.96f, 0.9f, 1};
-constexpr Color kOrange{1, 0.48f, 0.1f, 1};
+constexpr Color kBackdrop{0.05f, 0.04f, 0.03f, 1};  // opaque: the game under it is hidden
 constexpr Color kTrack{1, 1, 1, 0.18f};
 
 void BuildCard(HouseAdScreen& screen, const HouseAdContent& content) {
     using namespace HouseAdUi;
     GameObject* go = screen.gameObject();
-    Image* backdrop = AddImage(Fill(go, "Backdrop"), "UI/white", kBackdrop);
+    Image* backdrop = AddImage(Fill(go, "Backdrop"), "", kBackdrop);
     backdrop->raycastTarget = true;  // nothing under the ad takes a click
-    AddImage(Place(go, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {1360, 860}), "UI/Ads/ad_frame", Color::white(), true);
-    AddImage(Place(go, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {1200, 560}), "")->SetSprite(content.picture);
+    AddImage(Place(go, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {1360, 860}), "UI/Ads/ad_frame",
+             Color::white(), true);
+    AddImage(Place(go, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {1200, 560}), "")
+        ->SetSprite(content.picture);
     AddImage(Place(go, "Badge", {0, 1}, {0, 1}, {40, -40}, {120, 68}, {0, 1}), "UI/Ads/ad_badge");
-    AddText(Place(go, "Kind", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -222}, {1200, 44}), content.kind, 30, kOrange,
-            int(TextAnchor::MiddleCenter), true);
-    AddText(Place(go, "Name", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -282}, {1200, 80}), content.name, 64, kCream,
-            int(TextAnchor::MiddleCenter), true);
-    AddText(Place(go, "Tagline", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -344}, {1200, 44}), content.tagline, 32, kCream,
-            int(TextAnchor::MiddleCenter));
-    AddImage(Place(go, "Progress", {0, 0}, {1, 0}, {0, 0}, {0, 14}, {0.5f, 0}), "UI/white", kTrack);
-    Image* fill = AddImage(Place(go, "ProgressFill", {0, 0}, {1, 0}, {0, 0}, {0, 14}, {0.5f, 0}), "UI/Ads/progress_fill");
+    AddText(Place(go, "Kind", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -222}, {1200, 44}), content.kind, 30,
+            HouseAdUi::kOrange, int(TextAnchor::MiddleCenter), true);
+    AddText(Place(go, "Name", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -282}, {1200, 80}), content.name, 64,
+            HouseAdUi::kCream, int(TextAnchor::MiddleCenter), true);
+    AddText(Place(go, "Tagline", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -344}, {1200, 44}), content.tagline, 32,
+            HouseAdUi::kCream, int(TextAnchor::MiddleCenter));
+    AddImage(Place(go, "Progress", {0, 0}, {1, 0}, {0, 0}, {0, 14}, {0.5f, 0}), "", kTrack);
+    Image* fill = AddImage(Place(go, "ProgressFill", {0, 0}, {1, 0}, {0, 0}, {0, 14}, {0.5f, 0}),
+                           "UI/Ads/progress_fill");
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0;
     screen.progressFill = fill;
-    screen.countdownText = AddText(Place(go, "Countdown", {1, 1}, {1, 1}, {-170, -48}, {700, 60}, {1, 1}), "", 36, kCream,
-                                   int(TextAnchor::MiddleRight), true);
+    screen.countdownText = AddText(Place(go, "Countdown", {1, 1}, {1, 1}, {-170, -48}, {700, 60}, {1, 1}), "",
+                                   36, HouseAdUi::kCream, int(TextAnchor::MiddleRight), true);
 }
 
 void BuildClose(HouseAdScreen& screen) {
@@ -49,7 +50,8 @@ void BuildClose(HouseAdScreen& screen) {
     RectTransform* rect = Place(screen.gameObject(), "Close", {1, 1}, {1, 1}, {-40, -30}, {104, 104}, {1, 1});
     Image* frame = AddImage(rect, "UI/Menu/button_dark", Color::white(), true);
     frame->raycastTarget = true;
-    AddImage(Place(rect->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}), "UI/Icons/close");
+    AddImage(Place(rect->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}),
+             "UI/Icons/close");
     auto* button = rect->gameObject()->AddComponent<Button>();
     button->targetGraphic = frame;
     Ref<HouseAdScreen> self(&screen);
@@ -65,7 +67,9 @@ std::string Seconds(float s) { return std::to_string(int(std::ceil(std::max(0.0f
 HouseAdScreen* HouseAdScreen::Open(Kind kind, float seconds) {
     HouseAdLayer* layer = HouseAdLayer::Get();
     if (!layer || !layer->screens) return nullptr;
-    GameObject* go = HouseAdUi::Fill(layer->screens.get(), kind == Kind::Video ? "HouseVideo" : "HouseInterstitial")->gameObject();
+    GameObject* go =
+        HouseAdUi::Fill(layer->screens.get(), kind == Kind::Video ? "HouseVideo" : "HouseInterstitial")
+            ->gameObject();
     go->SetActive(false);
     auto* screen = go->AddComponent<HouseAdScreen>();
     screen->kind = kind;

@@ -30,8 +30,8 @@ public:
     Ref<Button> closeButton;
     Ref<Text> closeLabel;
 
-    std::function<void()> onCompleted;              // the whole length was shown
-    std::function<void(bool completed)> onClosed;   // the player closed it
+    std::function<void()> onCompleted;             // the whole length was shown
+    std::function<void(bool completed)> onClosed;  // the player closed it
 
     /// Opens a new screen in the house ad layer; null without a world.
     static HouseAdScreen* Open(Kind kind, float seconds);

@@ -11,8 +11,6 @@
 namespace {
 const bool registered = RegisterComponent<HouseBanner>("HouseBanner");
 constexpr Color kStrip{0.09f, 0.07f, 0.05f, 0.94f};
-constexpr Color kCream{1, 0.96f, 0.9f, 1};
-constexpr Color kOrange{1, 0.48f, 0.1f, 1};
 
 void Build(HouseBanner& banner, const HouseAdContent& content) {
     using namespace HouseAdUi;
@@ -23,16 +21,18 @@ void Build(HouseBanner& banner, const HouseAdContent& content) {
     RectTransform* badge = Place(go, "Badge", {1, 0.5f}, {1, 0.5f}, {-24, 0}, {84, 48}, {1, 0.5f});
     AddImage(badge, "UI/Ads/ad_badge", Color::white());
     RectTransform* kind = Place(go, "Kind", {0, 0.5f}, {1, 0.5f}, {210, 22}, {-360, 40}, {0, 0.5f});
-    AddText(kind, content.kind, 26, kOrange, int(TextAnchor::MiddleLeft), true);
+    AddText(kind, content.kind, 26, HouseAdUi::kOrange, int(TextAnchor::MiddleLeft), true);
     RectTransform* title = Place(go, "Title", {0, 0.5f}, {1, 0.5f}, {210, -18}, {-360, 50}, {0, 0.5f});
-    banner.title = AddText(title, content.name + "  -  " + content.tagline, 34, kCream, int(TextAnchor::MiddleLeft), true);
+    banner.title = AddText(title, content.name + "  -  " + content.tagline, 34, HouseAdUi::kCream,
+                           int(TextAnchor::MiddleLeft), true);
 }
 }  // namespace
 
 HouseBanner* HouseBanner::Create(const std::string& source) {
     HouseAdLayer* layer = HouseAdLayer::Get();
     if (!layer || !layer->banners) return nullptr;
-    RectTransform* rect = HouseAdUi::Place(layer->banners.get(), "Banner", {0, 1}, {1, 1}, {0, 0}, {0, kHeight}, {0.5f, 1});
+    RectTransform* rect =
+        HouseAdUi::Place(layer->banners.get(), "Banner", {0, 1}, {1, 1}, {0, 0}, {0, kHeight}, {0.5f, 1});
     rect->gameObject()->SetActive(false);
     auto* banner = rect->gameObject()->AddComponent<HouseBanner>();
     banner->source = source;

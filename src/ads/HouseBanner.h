@@ -11,7 +11,7 @@ class Text;
 class HouseBanner : public Component {
 public:
     static constexpr float kHeight = 110;  // canvas units
-    std::string source;  // which network's banner ("display", "video")
+    std::string source;                    // which network's banner ("display", "video")
     Ref<Text> title;
 
     /// A new hidden strip at the end of the banner column; null without a world.

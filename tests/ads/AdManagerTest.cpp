@@ -47,7 +47,8 @@ protected:
 TEST_F(AdManagerTest, FirstRunSetsUpBothNetworksWithTheAccountsOfTheContentFile) {
     const AdSettings accounts = AdSettings::Current();
     EXPECT_TRUE(AdManager::IsAdAvailable());
-    EXPECT_EQ(net.display->adUnits, (std::vector<std::string>{accounts.freeRide, accounts.carrerr, accounts.banner}));
+    EXPECT_EQ(net.display->adUnits,
+              (std::vector<std::string>{accounts.freeRide, accounts.carrerr, accounts.banner}));
     EXPECT_EQ(net.video->gameId, accounts.gameId);
     EXPECT_FALSE(net.video->testMode);
     EXPECT_EQ(net.video->listenerCount(), 1);
@@ -63,9 +64,10 @@ TEST_F(AdManagerTest, IdsOfTheWrongFormAreRecognised) {
         std::string id;
         bool adUnit;
         bool game;
-    } cases[] = {{"pub-1/0123456789", true, false}, {"pub-1/012345678", false, false}, {"/0123456789", false, false},
-                 {"pub-1/01234567890", false, false}, {"1234567", false, true}, {"123456", false, false},
-                 {"12345a7", false, false}, {"", false, false}};
+    } cases[] = {{"pub-1/0123456789", true, false}, {"pub-1/012345678", false, false},
+                 {"/0123456789", false, false},     {"pub-1/01234567890", false, false},
+                 {"1234567", false, true},          {"123456", false, false},
+                 {"12345a7", false, false},         {"", false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(AdSettings::IsAdUnitId(c.id), c.adUnit) << c.id;
         EXPECT_EQ(AdSettings::IsGameId(c.id), c.game) << c.id;
@@ -85,7 +87,7 @@ TEST_F(AdManagerTest, NoInterstitialInTheFirstMinuteAndNoneWithinAMinuteOfTheLas
     Run(0.6f);
     EXPECT_EQ(Calls("video load interstitial"), 1);
     EXPECT_EQ(Calls("video show interstitial"), 1);
-    EXPECT_EQ(paid, 2);  // the game goes on while the ad plays
+    EXPECT_EQ(paid, 2);           // the game goes on while the ad plays
     EXPECT_LT(ads->timer, 1.0f);  // the limit starts again
 
     Run(20);
@@ -213,7 +215,9 @@ TEST_F(AdManagerTest, TheNetworkBannerWaitsUpToFourTriesWhenLateAndComesAfterThe
         EXPECT_EQ(Calls("video banner show banner"), ready == scripted::BannerReady::Late ? 1 : 0);
         Run(0.5f);  // never ready: shown after the fourth try, 0.8 s in
         EXPECT_EQ(Calls("video banner show banner"), 1);
-        if (ready == scripted::BannerReady::Late) EXPECT_EQ(Calls("banner load"), 2);  // a request per try
+        if (ready == scripted::BannerReady::Late) {
+            EXPECT_EQ(Calls("banner load"), 2);  // a request per try
+        }
         ads->HideBanner();
         Run(0.1f);
     }
@@ -252,8 +256,10 @@ TEST_F(AdManagerTest, SceneEventsFinishTheFlowOnceAndTheTimerOnlyThroughCallback
 TEST_F(AdManagerTest, WithAdsOffNothingIsRequestedShownOrPaidAndTheLoaderGoesOnAtOnce) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "the setting" : "--ads off");
-        if (way == 0) AdSettings::SetEnabled(false);
-        else AdSettings::SetRunOverride(false);
+        if (way == 0)
+            AdSettings::SetEnabled(false);
+        else
+            AdSettings::SetRunOverride(false);
         net.log->calls.clear();
         EXPECT_FALSE(AdManager::IsAdAvailable());
         ads->RequestCarreerr();

@@ -27,20 +27,27 @@ struct CallLog {
 };
 
 /// A display-network ad of either kind (the banner view uses load, show and destroy only).
-class ScriptedDisplayAd : public BannerView, public InterstitialAd, public RewardedAd,
+class ScriptedDisplayAd : public BannerView,
+                          public InterstitialAd,
+                          public RewardedAd,
                           public std::enable_shared_from_this<ScriptedDisplayAd> {
 public:
     ScriptedDisplayAd(std::string kind, std::shared_ptr<CallLog> log, LoadAnswer load, ShowAnswer show)
         : load_(load), show_(show), kind_(std::move(kind)), log_(std::move(log)) {}
-    AdCallbacks& on() { return kind_ == "banner" ? BannerView::callbacks
-                            : kind_ == "interstitial" ? InterstitialAd::callbacks : RewardedAd::callbacks; }
+    AdCallbacks& on() {
+        return kind_ == "banner"         ? BannerView::callbacks
+               : kind_ == "interstitial" ? InterstitialAd::callbacks
+                                         : RewardedAd::callbacks;
+    }
     void LoadAd(const AdRequest&) override {
         Record("load");
         if (load_ == LoadAnswer::NeverLoads) return;
         Later([](ScriptedDisplayAd& ad) {
             ad.loaded_ = ad.load_ == LoadAnswer::Loads;
-            if (ad.loaded_) Raise(ad.on().onLoaded);
-            else Raise(ad.on().onFailedToLoad, std::string("no fill"));
+            if (ad.loaded_)
+                Raise(ad.on().onLoaded);
+            else
+                Raise(ad.on().onFailedToLoad, std::string("no fill"));
         });
     }
     bool IsLoaded() const override { return loaded_; }
@@ -65,7 +72,9 @@ private:
         if (fn) fn(args...);
     }
     void Record(const std::string& what) { log_->calls.push_back(kind_ + " " + what); }
-    void Later(std::function<void(ScriptedDisplayAd&)> fn) { AdEventQueue::PostTo(shared_from_this(), std::move(fn)); }
+    void Later(std::function<void(ScriptedDisplayAd&)> fn) {
+        AdEventQueue::PostTo(shared_from_this(), std::move(fn));
+    }
     void Play() {
         if (!loaded_ || show_ == ShowAnswer::FailsToShow) {
             Raise(on().onFailedToShow, std::string(loaded_ ? "internal error" : "not ready"));
@@ -78,9 +87,14 @@ private:
                 if (kind_ == "rewarded") Raise(on().onUserEarnedReward, AdReward{"coins", 200});
                 Raise(on().onClosed);
                 break;
-            case ShowAnswer::ClosesEarly: Raise(on().onClosed); break;
-            case ShowAnswer::LeavesApplication: Raise(on().onLeavingApplication); break;
-            case ShowAnswer::FailsToShow: break;
+            case ShowAnswer::ClosesEarly:
+                Raise(on().onClosed);
+                break;
+            case ShowAnswer::LeavesApplication:
+                Raise(on().onLeavingApplication);
+                break;
+            case ShowAnswer::FailsToShow:
+                break;
         }
     }
     std::string kind_;
@@ -92,7 +106,8 @@ private:
 class ScriptedDisplay : public DisplayAdNetwork {
 public:
     explicit ScriptedDisplay(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    LoadAnswer rewardedLoad = LoadAnswer::Loads, interstitialLoad = LoadAnswer::Loads, bannerLoad = LoadAnswer::Loads;
+    LoadAnswer rewardedLoad = LoadAnswer::Loads, interstitialLoad = LoadAnswer::Loads,
+               bannerLoad = LoadAnswer::Loads;
     ShowAnswer rewardedShow = ShowAnswer::Completes, interstitialShow = ShowAnswer::Completes;
     std::shared_ptr<ScriptedDisplayAd> rewarded, interstitial, banner;
     std::vector<std::string> adUnits;
@@ -104,7 +119,8 @@ public:
     }
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& id) override {
         adUnits.push_back(id);
-        interstitial = std::make_shared<ScriptedDisplayAd>("interstitial", log_, interstitialLoad, interstitialShow);
+        interstitial =
+            std::make_shared<ScriptedDisplayAd>("interstitial", log_, interstitialLoad, interstitialShow);
         return interstitial;
     }
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& id) override {
@@ -173,20 +189,26 @@ public:
 
     /// A finish event for `placement` as the network would send it (stray or late events).
     void Finish(const std::string& placement, ShowResult r) {
-        Later([placement, r](ScriptedVideo& v) { v.Tell([&](VideoAdListener* l) { l->OnAdsDidFinish(placement, r); }); });
+        Later([placement, r](ScriptedVideo& v) {
+            v.Tell([&](VideoAdListener* l) { l->OnAdsDidFinish(placement, r); });
+        });
     }
 
     /// `placement` becomes ready `frames` frames from now.
     void ReadyLater(const std::string& placement, int frames) {
         Later([placement, frames](ScriptedVideo& v) {
-            if (frames <= 1) v.ready.insert(placement);
-            else v.ReadyLater(placement, frames - 1);
+            if (frames <= 1)
+                v.ready.insert(placement);
+            else
+                v.ReadyLater(placement, frames - 1);
         });
     }
 
 private:
     void Record(const std::string& what) { log_->calls.push_back("video " + what); }
-    void Later(std::function<void(ScriptedVideo&)> fn) { AdEventQueue::PostTo(shared_from_this(), std::move(fn)); }
+    void Later(std::function<void(ScriptedVideo&)> fn) {
+        AdEventQueue::PostTo(shared_from_this(), std::move(fn));
+    }
     template <class F>
     void Tell(F fn) {
         auto copy = listeners_;

@@ -1,14 +1,14 @@
 // The headless career: races on one data folder, each paid by the rules and each leaving a
 // profile that parses.
-#include "frontend/HeadlessCareer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <regex>
 
+#include "ads/ScriptedAds.h"
 #include "bike/MotocrossController.h"
+#include "frontend/HeadlessCareer.h"
 #include "helpers/GameBinary.h"
 #include "helpers/TestWorld.h"
 #include "platform/Files.h"
@@ -90,7 +90,8 @@ TEST(HeadlessCareer, AWinOpensTheNextTrackWhichTheNextRunRaces) {
     ASSERT_EQ(won.race.positions.riders.front(), 0) << FormatRaceTable(won.race.positions);
     EXPECT_TRUE(won.reward.unlockedNewTrack);
     EXPECT_EQ(won.reward.openedCareerId, 101);
-    EXPECT_NE(won.report.find("opened career track Hay Bale Bends (id 101)"), std::string::npos) << won.report;
+    EXPECT_NE(won.report.find("opened career track Hay Bale Bends (id 101)"), std::string::npos)
+        << won.report;
     const ModelContainer profile = ProfileIn(dir);
     EXPECT_NE(std::find(profile.trackFreeRideProgress.begin(), profile.trackFreeRideProgress.end(), 101),
               profile.trackFreeRideProgress.end());
@@ -110,8 +111,12 @@ TEST_F(NextCareerTrack, IsTheFirstOpenTrackNotYetBeatenAndNotWaitingForItsAd) {
     state->itemContainer.trackFreeRideProgress = {100, 101, 102, 110};
     EXPECT_EQ(NextCareerRace(), 2);  // 100 and 101 are beaten: their next tracks are open
     state->itemContainer.trackFreeRideProgress.push_back(103);
-    EXPECT_EQ(NextCareerRace(), 5);  // 103 needs a rewarded ad first: the desert comes next
-    PlayerPrefs::SetString("103", "103");
-    EXPECT_EQ(NextCareerRace(), 3);
+    EXPECT_EQ(NextCareerRace(), 3);  // a run without ads: 103 waits for no ad
+    {
+        scripted::ScriptedAds ads;
+        EXPECT_EQ(NextCareerRace(), 5);  // with ads, 103 needs its rewarded ad first: the desert comes next
+        PlayerPrefs::SetString("103", "103");
+        EXPECT_EQ(NextCareerRace(), 3);
+    }
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // selection on the game state, the race control and the ad gate.
 #include <gtest/gtest.h>
 
+#include "ads/ScriptedAds.h"
 #include "frontend/CareerMenu.h"
 #include "frontend/FreeRideMenu.h"
 #include "frontend/TrackTab.h"
@@ -42,6 +43,7 @@ protected:
         strip->SelectTab(index);
         Run(1);
     }
+    scripted::ScriptedAds ads;  // ads can be shown, so the ad gates apply
     StaticData* state = nullptr;
     DataResources* data = nullptr;
     GameObject* canvas = nullptr;

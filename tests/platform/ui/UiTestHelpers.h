@@ -41,6 +41,19 @@ inline Image* MakeImage(GameObject* parent, const std::string& name, Vector2 pos
     return rt->gameObject()->AddComponent<Image>();
 }
 
+/// A mouse click at the centre of a screen-space element: pressed in one frame (`frame` runs one),
+/// released in the next.
+template <class FrameFn>
+void ClickCentre(GameObject* go, FrameFn frame) {
+    ASSERT_NE(go, nullptr);
+    auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+    Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    Input::SetMouseButton(0, true);
+    frame();
+    Input::SetMouseButton(0, false);
+    frame();
+}
+
 /// A world with one screen canvas, fed by mouse input one frame at a time.
 class UiWorldTest : public ::testing::Test {
 protected:
