@@ -146,12 +146,7 @@ void CareerMenu::CheckAd() {
 }
 
 void CareerMenu::ShowAd() {
-    AdManager* ads = AdManager::instance.get();
-    if (!ads) return;
-    Ref<CareerMenu> self(this);
-    ads->ShowRewardedVideo([self] {
-        if (self) self->UnlockTrack();
-    });
+    TrackSelection::ShowAdToOpen(*this, [this] { UnlockTrack(); });
 }
 
 void CareerMenu::UnlockTrack() {

@@ -1,6 +1,5 @@
 #include "frontend/FreeRideMenu.h"
 
-#include "ads/AdManager.h"
 #include "frontend/TrackSelection.h"
 #include "frontend/TrackTab.h"
 #include "platform/Engine.h"
@@ -82,12 +81,7 @@ void FreeRideMenu::CheckAd() {
 }
 
 void FreeRideMenu::ShowAd() {
-    AdManager* ads = AdManager::instance.get();
-    if (!ads) return;
-    Ref<FreeRideMenu> self(this);
-    ads->ShowRewardedVideo([self] {
-        if (self) self->UnlockTrack();
-    });
+    TrackSelection::ShowAdToOpen(*this, [this] { UnlockTrack(); });
 }
 
 void FreeRideMenu::UnlockTrack() {

@@ -39,3 +39,12 @@ void MarkAdWatched(const TrackModel& track) {
     PlayerPrefs::SetString(key, key);
 }
 }  // namespace TrackSelection
+
+void TrackSelection::ShowAdToOpen(Component& menu, std::function<void()> onWatched) {
+    AdManager* ads = AdManager::instance.get();
+    if (!ads) return;
+    Ref<Component> alive(&menu);
+    ads->ShowRewardedVideo([alive, onWatched = std::move(onWatched)] {
+        if (alive) onWatched();
+    });
+}

@@ -1,6 +1,9 @@
 #pragma once
 // What the career and free-ride menus do with the centred track, shared with the runs that set a
 // race up without the menus (the headless career).
+#include <functional>
+
+class Component;
 struct TrackModel;
 
 namespace TrackSelection {
@@ -18,4 +21,7 @@ namespace TrackSelection {
 bool NeedsAd(const TrackModel& track);
 /// Records the watched ad for the track; the mark is never removed and serves both menus.
 void MarkAdWatched(const TrackModel& track);
+/// Plays the rewarded video; `onWatched` runs once it has been watched, if `menu` still exists
+/// then (the player may have left the menu meanwhile). Nothing without an ad manager.
+void ShowAdToOpen(Component& menu, std::function<void()> onWatched);
 }  // namespace TrackSelection
