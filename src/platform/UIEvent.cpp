@@ -49,7 +49,7 @@ void UIEvent::Invoke() const {
     // Copies: a call may change this event.
     auto calls_ = calls;
     for (const PersistentCall& pc : calls_) CallMethodByName(pc.target.GetObject(), pc.method, pc.arg);
-    listeners_.Call();
+    CallListeners();
 }
 
 void UIEvent::ReadJson(void* self, const Json& j, LoadContext& ctx) {

@@ -15,35 +15,19 @@ struct PersistentCall {
     EventArg arg;
 };
 
-class UIEvent {
+// Copies (scene objects being cloned) keep the scene's bindings, not code listeners (ListenerList.h).
+class UIEvent : public ListenerList<> {
 public:
     static constexpr bool kCustomSerialized = true;
-    using Listener = ListenerList<>::Listener;
-    UIEvent() = default;
-    // Copies (scene objects being cloned) keep the scene's bindings, not code listeners, which
-    // belong to the original's owner.
-    UIEvent(const UIEvent& o) : calls(o.calls) {}
-    UIEvent& operator=(const UIEvent& o) {
-        calls = o.calls;
-        return *this;
-    }
 
-    /// Returns an id for RemoveListener.
-    int AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
-    void RemoveListener(int id) { listeners_.Remove(id); }
-    void RemoveAllListeners() { listeners_.Clear(); }
     void Invoke() const;
     int persistentCount() const { return int(calls.size()); }
-    int listenerCount() const { return listeners_.count(); }
 
     std::vector<PersistentCall> calls;
 
     static void ReadJson(void* self, const Json& j, LoadContext& ctx);
     static void WriteJson(const void* self, Json& j, SaveContext& ctx);
     static void RemapRefs(void* self, const RemapTable& table);
-
-private:
-    ListenerList<> listeners_;
 };
 
 /// Calls a registered method (or GameObject.SetActive) by name; logs when none matches.

@@ -11,29 +11,16 @@
 #include "platform/UIEvent.h"
 
 template <class T>
-class ValueEvent {
+class ValueEvent : public ListenerList<T> {
 public:
     static constexpr bool kCustomSerialized = true;
-    using Listener = typename ListenerList<T>::Listener;
-    ValueEvent() = default;
-    // Copies keep the scene's bindings only, as UIEvent does.
-    ValueEvent(const ValueEvent& o) : calls(o.calls) {}
-    ValueEvent& operator=(const ValueEvent& o) {
-        calls = o.calls;
-        return *this;
-    }
-
-    int AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
-    void RemoveListener(int id) { listeners_.Remove(id); }
-    void RemoveAllListeners() { listeners_.Clear(); }
-    int listenerCount() const { return listeners_.count(); }
 
     void Invoke(const T& value) const {
         auto copy = calls.calls;  // a call may change this event
         for (const PersistentCall& pc : copy)
             CallMethodByName(pc.target.GetObject(), pc.method,
                              pc.arg.kind == EventArg::Kind::None ? ToArg(value) : pc.arg);
-        listeners_.Call(value);
+        this->CallListeners(value);
     }
 
     UIEvent calls;  // scene bindings
@@ -68,5 +55,4 @@ private:
         }
         return a;
     }
-    ListenerList<T> listeners_;
 };
