@@ -171,15 +171,53 @@ def make_noise(seed):
 # Environment
 
 
+# The road texture spans the road's width (u from the left edge to the right) and repeats along it
+# (v). Riders wear it into two packed racing lines, each a darker band of tyre ruts; the loose dirt
+# they throw aside gathers lighter at the edges.
+ROAD_LINES = (0.37, 0.63)
+
+
+def road_line_offset(v, k):
+    """Sideways wander of racing line k along the road; whole periods, so the texture tiles."""
+    return 0.012 * math.sin(2 * math.pi * (v + 0.3 * k)) + 0.004 * math.sin(2 * math.pi * (3 * v + k))
+
+
+def road_wear(u, v):
+    """0..1: how packed the dirt is (1 on a racing line), and the depth of the ruts there."""
+    packed, rut = 0.0, 0.0
+    for k, centre in enumerate(ROAD_LINES):
+        d = abs(u - centre - road_line_offset(v, k))
+        packed = max(packed, clamp01(1 - d / 0.09) ** 1.5)
+        # Three grooves side by side in each line, the tyres' own paths.
+        for g, offset in enumerate((-0.035, 0.0, 0.033)):
+            gd = abs(u - centre - road_line_offset(v, k) - offset - 0.004 * math.sin(2 * math.pi * (2 * v + g + k)))
+            rut = max(rut, clamp01(1 - gd / 0.009) * (1.0 if g == 1 else 0.6))
+    return packed, rut
+
+
+def road_height(n):
+    def h(u, v):
+        packed, rut = road_wear(u, v)
+        loose = n.fbm(u, v, 8, 4)
+        return loose * (1 - 0.7 * packed) - rut * 0.5
+    return h
+
+
 def dirt_road(n):
     def f(u, v, x, y):
         h = n.fbm(u, v, 4, 5)
-        ruts = 0.5 + 0.5 * math.cos((u * 4) * 2 * math.pi)  # tyre grooves along v
-        pebbles = 1.0 if n.value(u * 7.3, v * 7.3, 64) > 0.86 else 0.0
-        c = mix(hexc("6b4a2f"), hexc("9a7450"), h)
-        c = mix(c, hexc("553820"), ruts * 0.25)
-        c = mix(c, hexc("b59a7a"), pebbles * 0.5)
-        return c
+        packed, rut = road_wear(u, v)
+        edge = clamp01(1 - min(u, 1 - u) / 0.14)
+        c = mix(hexc("6e4c30"), hexc("9a7450"), h)
+        c = mix(c, hexc("3e2a1a"), packed * 0.6)
+        # Knobby tread prints across the grooves, a few centimetres apart.
+        tread = 0.5 + 0.5 * math.cos(2 * math.pi * v * 160)
+        c = mix(c, hexc("2e1e12"), rut * (0.45 + 0.25 * tread))
+        c = mix(c, hexc("b08c64"), edge * 0.5 * (0.6 + 0.4 * h))
+        clod = clamp01((n.value(u * 5.1 % 1, v * 5.1 % 1, 64) - 0.88) * 8) * (1 - packed)
+        c = mix(c, hexc("c4a27a"), clod * 0.6)
+        pebble = clamp01((n.value(u * 9.3 % 1, v * 9.3 % 1, 64) - 0.95) * 20) * (1 - packed * 0.8)
+        return mix(c, hexc("8a8278"), pebble * 0.7)
     return f
 
 
@@ -198,19 +236,32 @@ def height_to_normal(width, height_fn, strength=2.0):
 
 
 def grass(n):
+    """Meadow grass: broad lighter and darker patches (the road shader's larger second lookup
+    spreads them over tens of metres), blades, a few dry tufts and clover flowers."""
     def f(u, v, x, y):
-        h = n.fbm(u, v, 4, 5)
-        blade = n.value(u * 3.1, v * 0.9, 64)
-        c = mix(hexc("3f6b2a"), hexc("6f9a3e"), h)
-        return mix(c, hexc("86ad52"), clamp01((blade - 0.6) * 2.5) * 0.6)
+        patch = n.fbm(u, v, 2, 3)
+        h = n.fbm(u, v, 8, 4)
+        blade = n.value(u * 3.1 % 1, v * 0.9 % 1, 64)
+        c = mix(hexc("355f24"), hexc("7aa447"), clamp01(patch * 1.4 - 0.2))
+        c = mix(c, hexc("2c4e1e"), clamp01(0.5 - h) * 0.8)
+        c = mix(c, hexc("8fb85a"), clamp01((blade - 0.65) * 2.5) * 0.4)
+        dry = clamp01((n.value(u, v, 16) - 0.72) * 4)
+        c = mix(c, hexc("a89a55"), dry * 0.5)
+        flower = n.value(u * 7.7 % 1, v * 7.7 % 1, 64)
+        return mix(c, hexc("f4f0d8"), clamp01((flower - 0.93) * 14) * 0.8)
     return f
 
 
 def sand(n):
+    """Desert sand: wind ripples, darker gravel patches and pale drifts."""
     def f(u, v, x, y):
         h = n.fbm(u, v, 4, 4)
-        ripple = 0.5 + 0.5 * math.sin((v * 10 + n.value(u, v, 4) * 2) * 2 * math.pi)
-        return mix(mix(hexc("c9a86c"), hexc("e3c98f"), h), hexc("b89559"), ripple * 0.2)
+        drift = n.fbm(u, v, 2, 3)
+        ripple = 0.5 + 0.5 * math.sin((v * 14 + n.value(u, v, 4) * 3) * 2 * math.pi)
+        c = mix(mix(hexc("c29e62"), hexc("e8cf98"), h), hexc("b08a50"), ripple * 0.25)
+        c = mix(c, hexc("f0dcae"), clamp01(drift * 2 - 1.0) * 0.6)
+        gravel = clamp01((n.value(u, v, 8) - 0.62) * 3) * clamp01(n.value(u * 6.3 % 1, v * 6.3 % 1, 64) * 2 - 0.6)
+        return mix(c, hexc("8a7050"), gravel * 0.5)
     return f
 
 
@@ -231,15 +282,114 @@ def mud(n):
     return f
 
 
-def sky(w, h, n):
-    c = Canvas(w, h)
+# Each track's sky, wrapped around the horizon (u: the compass, repeated `tiling` times around
+# it by the sky material; v from the zenith at the top to the horizon at the bottom, linear in
+# elevation). The bottom row is the horizon colour the track's fog matches (assets/scenes).
+SKIES = {
+    # A meadow morning: clear blue over a pale horizon, fair-weather cumulus.
+    "valley": {"zenith": "3a70c0", "horizon": "c8dcea", "band": "e4ecf0", "clouds": "cumulus", "cover": 0.9,
+               "lit": "ffffff", "shade": "9aa8bc", "seed": 211},
+    # A desert noon: deep blue overhead, a sandy heat haze along the horizon, thin high streaks.
+    "desert": {"zenith": "2a62b8", "horizon": "e6d6b4", "band": "f2e4c4", "clouds": "cirrus", "cover": 0.35,
+               "lit": "f8f4ec", "shade": "c8ccd4", "seed": 212, "shimmer": True},
+    # A forest late afternoon: a golden horizon under a softer blue, clouds lit warm from below.
+    "forest": {"zenith": "4a6ea8", "horizon": "f0c894", "band": "f8dcb0", "clouds": "cumulus", "cover": 0.6,
+               "lit": "ffe2bc", "shade": "8c7c94", "seed": 213},
+    # A stadium evening: the last glow low in the west under a night-blue sky with the first stars.
+    "stadium": {"zenith": "0c1230", "horizon": "4a4058", "band": "7a5460", "clouds": "dusk", "cover": 0.3,
+                "lit": "8a6a78", "shade": "20203a", "seed": 214, "stars": True},
+}
+
+
+def sky_horizon(name):
+    """The colour of a sky's bottom row: what the track's fog colour matches."""
+    return hexc(SKIES[name]["horizon"])
+
+
+def cumulus_field(rnd, count, low, high, tiling):
+    """Puffy clouds: each a few overlapping rounded puffs on a flat base, as (u, base elevation in
+    degrees, puffs). Degrees run around the compass once per `tiling` repeat of the texture."""
+    clouds = []
+    for _ in range(count):
+        base = rnd.uniform(low, high)
+        # Nearer clouds (higher up the sky) look bigger.
+        size = 5 + 16 * math.sin(math.radians(base + 4))
+        puffs = []
+        for k in range(rnd.randint(5, 9)):
+            dx = rnd.uniform(-1.3, 1.3) * size
+            r = size * rnd.uniform(0.45, 0.8)
+            puffs.append((dx, r * rnd.uniform(0.3, 0.7), r, r * 0.75))
+        clouds.append((rnd.random(), base, puffs))
+    return clouds
+
+
+def cumulus_at(clouds, n, u, deg, tiling):
+    """Cloud cover 0..1 and how far up the cloud's body the point lies (0 base, 1 top)."""
+    best, height = 0.0, 0.0
+    span = 360.0 / tiling
+    for cu, base, puffs in clouds:
+        du = ((u - cu + 0.5) % 1.0 - 0.5) * span
+        if abs(du) > 50 or deg < base - 1 or deg > base + 35:
+            continue
+        for dx, dy, rx, ry in puffs:
+            x, y = (du - dx) / rx, (deg - base - dy) / ry
+            d = 1 - (x * x + y * y)
+            if d > 0:
+                # The base is flat: the cover stops sharply below it.
+                d *= clamp01((deg - base) / 0.8 + 0.5)
+                if d > best:
+                    best, height = d, clamp01((deg - base) / (dy + ry))
+    if best > 0:
+        best = clamp01((best + (n.fbm(u, deg / 30, 32, 3) - 0.5) * 1.1) * 2.0)
+    return best, height
+
+
+def cirrus_at(n, u, deg):
+    """Thin high streaks drawn out along the wind (across the compass)."""
+    streak = n.fbm(u, deg / 90 * 0.3, 6, 4) * 0.7 + n.value(u, deg / 90 * 2.5, 24) * 0.3
+    return clamp01((streak - 0.56) * 3.5) * clamp01((deg - 6) / 10) * clamp01((70 - deg) / 20)
+
+
+def sky_panorama(name, w, h, tiling=2):
+    look = SKIES[name]
+    n = make_noise(look["seed"])
+    zenith, horizon, band = hexc(look["zenith"]), hexc(look["horizon"]), hexc(look["band"])
+    lit, shade = hexc(look["lit"]), hexc(look["shade"])
+    rnd = random.Random(look["seed"])
+    kind = look["clouds"]
+    clouds = []
+    if kind in ("cumulus", "dusk"):
+        clouds = cumulus_field(rnd, int(12 * look["cover"] + 0.5), 4, 32, tiling)
+    stars = set()
+    if look.get("stars"):
+        for _ in range(w * h // 400):
+            stars.add((rnd.randrange(w), rnd.randrange(int(h * 0.6))))
 
     def f(u, v, x, y):
-        elevation = 1 - v  # the bottom row is the horizon
-        base = mix(hexc("bfd6ea"), hexc("3d74c4"), clamp01(elevation ** 0.7))
-        cloud = n.fbm(u, v * 0.5, 4, 5)
-        cloud = clamp01((cloud - 0.52) * 3) * (0.4 + 0.6 * clamp01(elevation * 2))
-        return mix(base, (0.97, 0.97, 0.98, 1), cloud * 0.85)
+        e = 1 - v  # elevation, 0 at the bottom row
+        deg = e * 90
+        c = mix(horizon, zenith, clamp01(e ** 0.55))
+        # A brighter band just above the horizon: haze, or the evening's afterglow.
+        c = mix(c, band, clamp01(1 - e / 0.18) ** 2 * 0.8 * clamp01(e / 0.02))
+        if look.get("shimmer"):
+            # Heat haze: the air over the hot plain wavers in thin bright and dark streaks.
+            wave = n.value(u, e * 40 + 0.4 * math.sin(u * 24 * math.pi), 64)
+            c = mix(c, band, clamp01(1 - e / 0.09) * clamp01(wave * 1.6 - 0.3) * 0.6)
+        cover = 0.0
+        if kind == "cirrus":
+            cover = cirrus_at(n, u, deg)
+            c = mix(c, lit, cover * 0.5)
+        elif clouds:
+            cover, up = cumulus_at(clouds, n, u, deg, tiling)
+            if cover > 0:
+                body = mix(shade, lit, clamp01(up * 1.4 + (1 - cover) * 0.3))
+                c = mix(c, body, cover * (0.55 if kind == "dusk" else 0.95))
+        if (x, y) in stars and cover < 0.05:
+            c = mix(c, (1, 1, 0.95, 1), (0.4 + 0.5 * ((x * 7 + y * 13) % 10) / 10) * clamp01(e * 2.5 - 0.4))
+        if y == h - 1:
+            c = horizon
+        return (c[0], c[1], c[2], 1)
+    c = Canvas(w, h)
     c.shade(f)
     return c
 
@@ -1313,8 +1463,9 @@ def main():
         c.shade(fn(make_noise(seed)))
         save(as_detail(c), rel)
     road_noise = make_noise(11)
-    save(height_to_normal(128, lambda u, v: road_noise.fbm(u, v, 4, 4) + 0.1 * math.cos(u * 8 * math.pi), 0.5), "road_normal")
-    save(sky(256, 128, make_noise(21)), "sky")
+    save(height_to_normal(256, road_height(road_noise), 0.6), "road_normal")
+    for name in SKIES:
+        save(sky_panorama(name, 512, 128), "Sky/" + name)
     save(as_detail(fence(128)), "fence")
     save(as_detail(leaves(128, 31, ("2f5e22", "6a9a38"))), "tree")
     save(as_detail(leaves(128, 33, ("1e3d1e", "3f6b3a"), needles=True)), "pine")
