@@ -189,10 +189,15 @@ def road_wear(u, v):
         d = abs(u - centre - road_line_offset(v, k))
         packed = max(packed, clamp01(1 - d / 0.09) ** 1.5)
         # Three grooves side by side in each line, the tyres' own paths.
-        for g, offset in enumerate((-0.035, 0.0, 0.033)):
+        for g, offset in enumerate((-0.03, 0.028)):
             gd = abs(u - centre - road_line_offset(v, k) - offset - 0.004 * math.sin(2 * math.pi * (2 * v + g + k)))
-            rut = max(rut, clamp01(1 - gd / 0.009) * (1.0 if g == 1 else 0.6))
+            rut = max(rut, clamp01(1 - gd / 0.01) * (1.0 if g == 0 else 0.7))
     return packed, rut
+
+
+def k_of(u):
+    """Which racing line a point across the road belongs to (0 left, 1 right)."""
+    return 0 if u < 0.5 else 1
 
 
 def road_height(n):
@@ -209,10 +214,10 @@ def dirt_road(n):
         packed, rut = road_wear(u, v)
         edge = clamp01(1 - min(u, 1 - u) / 0.14)
         c = mix(hexc("6e4c30"), hexc("9a7450"), h)
-        c = mix(c, hexc("3e2a1a"), packed * 0.6)
+        c = mix(c, hexc("46301e"), packed * 0.45)
         # Knobby tread prints across the grooves, a few centimetres apart.
         tread = 0.5 + 0.5 * math.cos(2 * math.pi * v * 160)
-        c = mix(c, hexc("2e1e12"), rut * (0.45 + 0.25 * tread))
+        c = mix(c, hexc("3a2616"), rut * (0.22 + 0.14 * tread) * (0.75 + 0.25 * math.sin(2 * math.pi * (v + 0.17 * k_of(u)))))
         c = mix(c, hexc("b08c64"), edge * 0.5 * (0.6 + 0.4 * h))
         clod = clamp01((n.value(u * 5.1 % 1, v * 5.1 % 1, 64) - 0.88) * 8) * (1 - packed)
         c = mix(c, hexc("c4a27a"), clod * 0.6)
@@ -287,13 +292,13 @@ def mud(n):
 # elevation). The bottom row is the horizon colour the track's fog matches (assets/scenes).
 SKIES = {
     # A meadow morning: clear blue over a pale horizon, fair-weather cumulus.
-    "valley": {"zenith": "3a70c0", "horizon": "c8dcea", "band": "e4ecf0", "clouds": "cumulus", "cover": 0.9,
-               "lit": "ffffff", "shade": "9aa8bc", "seed": 211},
+    "valley": {"zenith": "2f66b8", "horizon": "bcd4e6", "band": "d4e2ec", "clouds": "cumulus", "cover": 0.9,
+               "lit": "ffffff", "shade": "8a98b0", "seed": 211},
     # A desert noon: deep blue overhead, a sandy heat haze along the horizon, thin high streaks.
-    "desert": {"zenith": "2a62b8", "horizon": "e6d6b4", "band": "f2e4c4", "clouds": "cirrus", "cover": 0.35,
+    "desert": {"zenith": "2a62b8", "mid": "7eaee0", "horizon": "e6d6b4", "band": "f2e4c4", "clouds": "cirrus", "cover": 0.35,
                "lit": "f8f4ec", "shade": "c8ccd4", "seed": 212, "shimmer": True},
     # A forest late afternoon: a golden horizon under a softer blue, clouds lit warm from below.
-    "forest": {"zenith": "4a6ea8", "horizon": "f0c894", "band": "f8dcb0", "clouds": "cumulus", "cover": 0.6,
+    "forest": {"zenith": "4a6ea8", "mid": "a4b4cc", "horizon": "e2c8a4", "band": "f0d8b4", "clouds": "cumulus", "cover": 0.6,
                "lit": "ffe2bc", "shade": "8c7c94", "seed": 213},
     # A stadium evening: the last glow low in the west under a night-blue sky with the first stars.
     "stadium": {"zenith": "0c1230", "horizon": "4a4058", "band": "7a5460", "clouds": "dusk", "cover": 0.3,
@@ -313,7 +318,7 @@ def cumulus_field(rnd, count, low, high, tiling):
     for _ in range(count):
         base = rnd.uniform(low, high)
         # Nearer clouds (higher up the sky) look bigger.
-        size = 5 + 16 * math.sin(math.radians(base + 4))
+        size = 4 + 22 * math.sin(math.radians(base + 3))
         puffs = []
         for k in range(rnd.randint(5, 9)):
             dx = rnd.uniform(-1.3, 1.3) * size
@@ -347,7 +352,7 @@ def cumulus_at(clouds, n, u, deg, tiling):
 def cirrus_at(n, u, deg):
     """Thin high streaks drawn out along the wind (across the compass)."""
     streak = n.fbm(u, deg / 90 * 0.3, 6, 4) * 0.7 + n.value(u, deg / 90 * 2.5, 24) * 0.3
-    return clamp01((streak - 0.56) * 3.5) * clamp01((deg - 6) / 10) * clamp01((70 - deg) / 20)
+    return clamp01((streak - 0.5) * 3.0) * clamp01((deg - 3) / 6) * clamp01((70 - deg) / 20)
 
 
 def sky_panorama(name, w, h, tiling=2):
@@ -359,7 +364,7 @@ def sky_panorama(name, w, h, tiling=2):
     kind = look["clouds"]
     clouds = []
     if kind in ("cumulus", "dusk"):
-        clouds = cumulus_field(rnd, int(12 * look["cover"] + 0.5), 4, 32, tiling)
+        clouds = cumulus_field(rnd, int(14 * look["cover"] + 0.5), 2.5, 20, tiling)
     stars = set()
     if look.get("stars"):
         for _ in range(w * h // 400):
@@ -368,9 +373,14 @@ def sky_panorama(name, w, h, tiling=2):
     def f(u, v, x, y):
         e = 1 - v  # elevation, 0 at the bottom row
         deg = e * 90
-        c = mix(horizon, zenith, clamp01(e ** 0.55))
+        if "mid" in look:
+            # A clear colour low in the sky: straight from a warm horizon to blue reads grey.
+            mid = hexc(look["mid"])
+            c = mix(horizon, mid, clamp01(e / 0.12)) if e < 0.12 else mix(mid, zenith, clamp01((e - 0.12) / 0.88) ** 0.6)
+        else:
+            c = mix(horizon, zenith, clamp01(e ** 0.45))
         # A brighter band just above the horizon: haze, or the evening's afterglow.
-        c = mix(c, band, clamp01(1 - e / 0.18) ** 2 * 0.8 * clamp01(e / 0.02))
+        c = mix(c, band, clamp01(1 - e / 0.08) ** 2 * 0.7 * clamp01(e / 0.02))
         if look.get("shimmer"):
             # Heat haze: the air over the hot plain wavers in thin bright and dark streaks.
             wave = n.value(u, e * 40 + 0.4 * math.sin(u * 24 * math.pi), 64)
@@ -378,7 +388,7 @@ def sky_panorama(name, w, h, tiling=2):
         cover = 0.0
         if kind == "cirrus":
             cover = cirrus_at(n, u, deg)
-            c = mix(c, lit, cover * 0.5)
+            c = mix(c, lit, cover * 0.7)
         elif clouds:
             cover, up = cumulus_at(clouds, n, u, deg, tiling)
             if cover > 0:
@@ -778,8 +788,9 @@ def metallic(col, v, strength=0.45):
 # Suits: the picture covers every face of the body and limb boxes, upright.
 def suit_design(key, u, v, x, y, n, c1, c2, c3):
     if key == "blue_flame":
-        f = flames(u, v, 1.05, 0.6, 4)
-        core = flames(u, v, 1.05, 0.35, 4, 1.3)
+        # Short flames: the blue reads from afar, even in a pack.
+        f = flames(u, v, 1.05, 0.38, 4)
+        core = flames(u, v, 1.05, 0.2, 4, 1.3)
         col = mix(c1, c2, f)
         col = mix(col, c3, core)
         return mix(col, (1, 1, 1, 1), stripe(v, 0.12, 0.02))
@@ -1463,7 +1474,7 @@ def main():
         c.shade(fn(make_noise(seed)))
         save(as_detail(c), rel)
     road_noise = make_noise(11)
-    save(height_to_normal(256, road_height(road_noise), 0.6), "road_normal")
+    save(height_to_normal(256, road_height(road_noise), 0.3), "road_normal")
     for name in SKIES:
         save(sky_panorama(name, 512, 128), "Sky/" + name)
     save(as_detail(fence(128)), "fence")

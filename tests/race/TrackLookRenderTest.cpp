@@ -36,6 +36,7 @@ protected:
     }
 
     void Load(const char* track, int level) {
+        race = nullptr;  // the last track's race goes with its scene
         Random::InitState(5);
         PlayerPrefs::SetInt("opponents", 8);
         ASSERT_TRUE(SceneManager::LoadSceneNow(track));
@@ -108,7 +109,7 @@ protected:
         for (int i = 1; i < 64; ++i) b.Encapsulate(circuit->GetPoint(float(i) / 64));
         if (Camera* chase = Camera::main()) chase->gameObject()->SetActive(false);
         const float reach = std::max(b.size().x, b.size().z);
-        Camera* c = AddCamera(b.center() + Vector3(0, reach * 0.55f, -reach * 0.75f), {38, 0, 0});
+        Camera* c = AddCamera(b.center() + Vector3(0, reach * 0.5f, -reach * 0.55f), {42, 0, 0});
         c->farClipPlane = reach * 3;
         Settle(2);
     }
@@ -128,7 +129,6 @@ TEST_F(TrackLook, EveryTrackHasASkyOfItsOwnAtEveryQualityLevel) {
     for (int level : {0, highest}) {
         std::map<std::string, Rgb> skies;
         for (const char* track : kTracks) {
-            if (std::getenv("ONLY") && std::string(std::getenv("ONLY")) != track) continue;
             SCOPED_TRACE(std::string(track) + " at level " + std::to_string(level));
             Load(track, level);
             if (HasFatalFailure()) return;

@@ -73,6 +73,41 @@ TEST_F(RiderOutfitTest, ComputerRidersWearTheirOwnMaterialsAndThePlayerTheEquipp
     EXPECT_EQ(texturesWorn["Bikes/Bike"].size(), 7u);      // seven bikes in the catalogue
 }
 
+/// The mean colour of a gear material's picture times its tint: what a rider shows from afar.
+Color MeanColour(const Material* m) {
+    Texture* t = m ? m->GetTexture("_MainTex") : nullptr;
+    if (!t || (!t->loaded && !t->LoadPixels()) || t->pixels.empty()) return m ? m->color : Color();
+    double sum[3] = {0, 0, 0};
+    for (size_t i = 0; i + 3 < t->pixels.size(); i += 4)
+        for (int k = 0; k < 3; ++k) sum[k] += t->pixels[i + size_t(k)] / 255.0;
+    const double n = double(t->pixels.size() / 4);
+    return Color(float(sum[0] / n) * m->color.r, float(sum[1] / n) * m->color.g, float(sum[2] / n) * m->color.b);
+}
+
+TEST_F(RiderOutfitTest, RidersCanBeToldApartInThePackByTheirSuitAndBikeColours) {
+    MotocrossRaceManager* m = Grid();
+    ASSERT_NE(m, nullptr);
+    struct Look {
+        std::string name;
+        Color suit, bike;
+    };
+    std::vector<Look> looks;
+    for (const auto& ref : m->allUserInfo) {
+        auto worn = GearOf(*ref);
+        ASSERT_FALSE(worn["Clothes/Clothe"].empty());
+        ASSERT_FALSE(worn["Bikes/Bike"].empty());
+        looks.push_back({ref->userName, MeanColour(*worn["Clothes/Clothe"].begin()),
+                         MeanColour(*worn["Bikes/Bike"].begin())});
+    }
+    auto apart = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j)
+            EXPECT_GT(apart(looks[i].suit, looks[j].suit) + apart(looks[i].bike, looks[j].bike), 0.35f)
+                << looks[i].name << " and " << looks[j].name << " look alike from afar";
+}
+
 TEST_F(RiderOutfitTest, EachBikeShowsItsRidersNumberAndCopiesKeepTheirOutfit) {
     MotocrossRaceManager* m = Grid();
     ASSERT_NE(m, nullptr);

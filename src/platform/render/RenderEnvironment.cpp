@@ -20,4 +20,8 @@ void RenderEnvironment::Apply() const {
     RenderSettings::skyHorizonColor = skyHorizonColor;
     RenderSettings::groundColor = groundColor;
     RenderSettings::skybox = skybox.ptr;
+    RenderSettings::sunSize = sunSize;
+    RenderSettings::sunBrightness = sunBrightness;
+    RenderSettings::sunGlow = sunGlow;
+    RenderSettings::horizonFog = Mathf::Clamp01(horizonFog);
 }

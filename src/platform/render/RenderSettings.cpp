@@ -11,6 +11,10 @@ Color RenderSettings::skyTopColor{0.25f, 0.47f, 0.80f, 1};
 Color RenderSettings::skyHorizonColor{0.75f, 0.84f, 0.92f, 1};
 Color RenderSettings::groundColor{0.42f, 0.38f, 0.33f, 1};
 MaterialPtr RenderSettings::skybox;
+float RenderSettings::sunSize = 1.5f;
+float RenderSettings::sunBrightness = 2;
+float RenderSettings::sunGlow = 0.15f;
+float RenderSettings::horizonFog = 0.6f;
 
 namespace {
 int qualityLevel = 3;
@@ -28,6 +32,10 @@ void RenderSettings::Reset() {
     skyHorizonColor = {0.75f, 0.84f, 0.92f, 1};
     groundColor = {0.42f, 0.38f, 0.33f, 1};
     skybox.reset();
+    sunSize = 1.5f;
+    sunBrightness = 2;
+    sunGlow = 0.15f;
+    horizonFog = 0.6f;
     qualityLevel = 3;
 }
 

@@ -20,8 +20,16 @@ struct RenderSettings {
     static Color skyTopColor;
     static Color skyHorizonColor;
     static Color groundColor;  // below the horizon
-    /// Optional sky material ("Sky" shader; its "_MainTex" is wrapped around the horizon).
+    /// Optional sky material ("Sky" shader): its "_MainTex" is wrapped around the horizon, from the
+    /// horizon at the bottom row to the zenith at the top, repeated `mainTextureScale.x` times.
     static MaterialPtr skybox;
+    /// The sun as the sky shows it, in the brightest light's direction: the disc's angular radius
+    /// in degrees (0: no disc, as under floodlights), its brightness and the glow around it.
+    static float sunSize;
+    static float sunBrightness;
+    static float sunGlow;
+    /// Share of the fog colour the sky takes at the horizon, so far terrain melts into it.
+    static float horizonFog;
 
     /// Back to the defaults (tests, scene changes).
     static void Reset();

@@ -1,6 +1,7 @@
 // The sky: one screen triangle at the far plane, drawn after the opaque pass so only uncovered pixels pay.
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/RenderSettings.h"
@@ -24,10 +25,17 @@ void RenderSystem::Impl::DrawSky() {
     glUniform3fv(p->Uniform("uSunColor"), 1, glm::value_ptr(lightColor));
     glUniform4f(p->Uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g,
                 RenderSettings::fogColor.b, 1);
-    glUniform1f(p->Uniform("uFog"), fogParams.x > 0 ? 0.6f : 0.0f);
+    glUniform1f(p->Uniform("uFog"), fogParams.x > 0 ? RenderSettings::horizonFog : 0.0f);
+    const float discRadius = Mathf::Max(RenderSettings::sunSize, 0.0f) * Mathf::Deg2Rad;
+    glUniform4f(p->Uniform("uSun"), std::cos(discRadius), std::cos(discRadius * 1.3f),
+                discRadius > 0 ? RenderSettings::sunBrightness : 0.0f, RenderSettings::sunGlow);
     uint32_t skyTex = 0;
-    if (RenderSettings::skybox)
+    float repeats = 1;
+    if (RenderSettings::skybox) {
         if (Texture* t = RenderSettings::skybox->GetTexture("_MainTex")) skyTex = gpu->Texture(*t);
+        repeats = Mathf::Max(1.0f, std::round(RenderSettings::skybox->mainTextureScale.x));
+    }
+    glUniform1f(p->Uniform("uSkyRepeats"), repeats);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, skyTex ? skyTex : gpu->white());
     glUniform1i(p->Uniform("uSkyTex"), 0);

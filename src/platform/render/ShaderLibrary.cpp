@@ -158,6 +158,8 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform sampler2D uSkyTex;
 uniform float uHasSkyTex;
+uniform float uSkyRepeats;
+uniform vec4 uSun;  // cosines of the disc's radius and of its soft edge, disc brightness, glow
 uniform vec4 uFogColor;
 uniform float uFog;
 out vec4 fragColor;
@@ -167,18 +169,24 @@ void main() {
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
     vec3 c;
     if (uHasSkyTex > 0.5 && d.y > -0.02) {
-        float u = atan(d.x, d.z) / 6.2831853 + 0.5;
-        float v = clamp(asin(clamp(d.y, 0.0, 1.0)) / 1.5707963, 0.0, 1.0);
-        c = texture(uSkyTex, vec2(u, v)).rgb;
+        float u = (atan(d.x, d.z) / 6.2831853 + 0.5) * uSkyRepeats;
+        // Inside the first and last rows: the texture repeats, and the horizon must not pick up
+        // the zenith's colour. Level 0 only, as the compass wraps with a jump in u.
+        float halfRow = 0.5 / float(textureSize(uSkyTex, 0).y);
+        float v = clamp(asin(clamp(d.y, 0.0, 1.0)) / 1.5707963, halfRow, 1.0 - halfRow);
+        c = textureLod(uSkyTex, vec2(u, v), 0.0).rgb;
     } else if (d.y >= 0.0) {
         c = mix(uHorizon, uTop, pow(d.y, 0.6));
     } else {
         c = mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
     }
     float sun = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float glow = sun * sun;
+    glow *= glow;
+    glow *= glow;  // sun^8
+    c += uSunColor * (smoothstep(uSun.y, uSun.x, sun) * uSun.z + (glow * 0.4 + glow * glow * glow) * uSun.w);
     // Fog thickens towards the horizon so distant terrain blends into the sky.
-    c = mix(c, uFogColor.rgb, uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))));
+    c = mix(c, uFogColor.rgb, uFog * (1.0 - smoothstep(0.0, 0.15, abs(d.y))));
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -17,6 +17,10 @@ public:
     Color skyHorizonColor{0.75f, 0.84f, 0.92f, 1};
     Color groundColor{0.42f, 0.38f, 0.33f, 1};
     Asset<Material> skybox;
+    float sunSize = 1.5f;  // degrees of the sun disc's radius; 0 shows none
+    float sunBrightness = 2;
+    float sunGlow = 0.15f;
+    float horizonFog = 0.6f;  // 0..1
 
     void OnEnable() override;
     void Apply() const;
@@ -32,6 +36,10 @@ public:
                           field("skyTopColor", &RenderEnvironment::skyTopColor),
                           field("skyHorizonColor", &RenderEnvironment::skyHorizonColor),
                           field("groundColor", &RenderEnvironment::groundColor),
-                          field("skybox", &RenderEnvironment::skybox)};
+                          field("skybox", &RenderEnvironment::skybox),
+                          field("sunSize", &RenderEnvironment::sunSize),
+                          field("sunBrightness", &RenderEnvironment::sunBrightness),
+                          field("sunGlow", &RenderEnvironment::sunGlow),
+                          field("horizonFog", &RenderEnvironment::horizonFog)};
     }
 };
