@@ -42,9 +42,18 @@ TEST_P(RaceFrameRenderTest, TheChaseViewShowsSkyRoadAndBikes) {
     // Between the start gate's posts and above the horizon; the map view sits top right.
     Rgb sky = Mean(0.35f, 0.12f, 0.6f, 0.2f);
     Rgb road = Mean(0.35f, 0.85f, 0.65f, 1.0f);
-    EXPECT_GT(sky.b, sky.r) << "the top of the view is sky";
-    EXPECT_GT(sky.b, 0.3f);
+    // Each track has a sky of its own (a blue noon, a golden afternoon, a night-blue evening): the
+    // top of the view lies near the scene's own sky colours, between its horizon and its zenith.
+    float nearest = 3;
+    const Color h = RenderSettings::skyHorizonColor, z = RenderSettings::skyTopColor;
+    for (float t = 0; t <= 1.0f; t += 0.05f)
+        nearest = std::min(nearest, std::abs(sky.r - Mathf::Lerp(h.r, z.r, t)) +
+                                        std::abs(sky.g - Mathf::Lerp(h.g, z.g, t)) +
+                                        std::abs(sky.b - Mathf::Lerp(h.b, z.b, t)));
+    EXPECT_LT(nearest, 0.3f) << "the top of the view is sky";
     EXPECT_GT(road.r, road.b) << "the bottom middle is the dirt road";
+    EXPECT_GT(std::abs(sky.r - road.r) + std::abs(sky.g - road.g) + std::abs(sky.b - road.b), 0.2f)
+        << "sky and road look different";
     EXPECT_GT(road.r + road.g + road.b, 0.3f);
 
     const std::vector<uint8_t> withBikes = pixels;

@@ -153,3 +153,39 @@ TEST_F(TrackLook, EveryTrackHasASkyOfItsOwnAtEveryQualityLevel) {
                     << a->first << " and " << b->first << " have skies alike at level " << level;
     }
 }
+
+namespace {
+class TrackSky : public WorldTest {
+protected:
+    ~TrackSky() override {
+        RenderSettings::Reset();
+        Resources::Clear();
+    }
+};
+}  // namespace
+
+TEST_F(TrackSky, EveryTrackSkyMeetsItsFogAtTheHorizon) {
+    for (const char* track : kTracks) {
+        SCOPED_TRACE(track);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(track));
+        Frames(1);
+        ASSERT_TRUE(RenderSettings::skybox) << "a sky picture of its own";
+        Texture* sky = RenderSettings::skybox->GetTexture("_MainTex");
+        ASSERT_NE(sky, nullptr);
+        ASSERT_TRUE(sky->LoadPixels());
+        // The bottom row is the horizon, where far terrain fades into the fog.
+        Rgb horizon;
+        for (int x = 0; x < sky->width; ++x) {
+            const Color c = sky->GetPixel(x, sky->height - 1);
+            horizon = {horizon.r + c.r / float(sky->width), horizon.g + c.g / float(sky->width),
+                       horizon.b + c.b / float(sky->width)};
+        }
+        const Color fog = RenderSettings::fogColor;
+        EXPECT_LT(Distance(horizon, {fog.r, fog.g, fog.b}), 0.03f)
+            << "the fog colour differs from the sky at the horizon: far hills would stand out as a band";
+        EXPECT_LT(Distance(horizon, {RenderSettings::skyHorizonColor.r, RenderSettings::skyHorizonColor.g,
+                                     RenderSettings::skyHorizonColor.b}),
+                  0.03f)
+            << "the plain sky colours (drawn where the picture is off) match the picture";
+    }
+}
