@@ -98,7 +98,7 @@ protected:
             Transform* player = race->RecordOf(0)->transform();
             rig->transform()->SetPositionAndRotation(player->position(), player->rotation());
         }
-        Settle(40);  // the bikes land and the chase camera settles behind the player
+        Settle(25);  // the bikes land and the chase camera settles behind the player
     }
 
     /// A camera high over the circuit's middle, looking across the whole lap.
