@@ -144,6 +144,29 @@ float BankReach(const RoadRow& r, float edgeHeight) {
     return std::max(0.5f, (edgeHeight - (r.baseHeight - kBankDepth)) * 0.6f);
 }
 
+// Riders pack the running surface down; berm faces and jump faces are heaped, loose dirt that reads
+// lighter. The road material's colour is set for the packed shade, so the faces go above it.
+constexpr float kPackedShade = 0.8f;
+
+/// How built up the dirt is at row `i` (0 flat and packed, 1 a steep berm or jump face).
+float BuiltUp(const std::vector<RoadRow>& rows, size_t i) {
+    const RoadRow& r = rows[i];
+    const RoadRow& prev = rows[i > 0 ? i - 1 : i];
+    const RoadRow& next = rows[i + 1 < rows.size() ? i + 1 : i];
+    const float rise = (next.centre.y - next.baseHeight) - (prev.centre.y - prev.baseHeight);
+    const float face = std::abs(rise) / std::max(next.distance - prev.distance, 0.01f);
+    return Mathf::Clamp01(std::max(std::abs(r.crossSlope), face) * 2.5f);
+}
+
+/// Vertex colours of a road strip (two vertices a row; a closed strip repeats its first row).
+void ShadeBuiltUpDirt(Mesh& surface, const std::vector<RoadRow>& rows) {
+    surface.colors.resize(surface.vertices.size());
+    for (size_t v = 0; v < surface.colors.size(); ++v) {
+        const float shade = Mathf::Lerp(kPackedShade, 1.0f, BuiltUp(rows, (v / 2) % rows.size()));
+        surface.colors[v] = Color(shade, shade, shade, 1);
+    }
+}
+
 RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const std::string& name) {
     std::vector<std::vector<Vector3>> surface, left, right;
     std::vector<float> distances;
@@ -157,8 +180,9 @@ RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const s
         right.push_back({rr, rb});
         distances.push_back(r.distance);
     }
-    return {MeshBuilder::Strip(surface, distances, closed, kTextureMetres, name),
-            MeshBuilder::Strip(left, distances, closed, kTextureMetres, name + "BankLeft"),
+    MeshPtr road = MeshBuilder::Strip(surface, distances, closed, kTextureMetres, name);
+    if (!rows.empty()) ShadeBuiltUpDirt(*road, rows);
+    return {road, MeshBuilder::Strip(left, distances, closed, kTextureMetres, name + "BankLeft"),
             MeshBuilder::Strip(right, distances, closed, kTextureMetres, name + "BankRight")};
 }
 

@@ -221,3 +221,29 @@ TEST_F(TrackBuilderTest, UnknownObjectsAreDroppedAndOddValuesClamped) {
 }
 
 }  // namespace
+
+TEST_F(TrackBuilderTest, BermFacesReadLighterThanThePackedRoad) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("TrackValley"));
+    GameObject* road = GameObject::Find("Road");
+    ASSERT_NE(road, nullptr);
+    const Mesh* m = road->GetComponent<MeshFilter>()->mesh.get();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->colors.size(), m->vertices.size());
+    // Rows are vertex pairs across the road: a banked row's edges stand at different heights.
+    float banked = 0, flat = 0;
+    int bankedRows = 0, flatRows = 0;
+    for (size_t v = 0; v + 1 < m->vertices.size(); v += 2) {
+        const Vector3 l = m->vertices[v], r = m->vertices[v + 1];
+        const float slope = std::abs(l.y - r.y) / std::max(Vec3::Distance(l, r), 0.01f);
+        if (slope > 0.2f) {
+            banked += m->colors[v].r;
+            ++bankedRows;
+        } else if (slope < 0.01f) {
+            flat += m->colors[v].r;
+            ++flatRows;
+        }
+    }
+    ASSERT_GT(bankedRows, 10) << "the valley has berms";
+    ASSERT_GT(flatRows, 10);
+    EXPECT_GT(banked / float(bankedRows), flat / float(flatRows) + 0.1f);
+}
