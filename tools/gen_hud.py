@@ -9,7 +9,9 @@ pause, countdown, final-lap banner, finish panel and the opening fly-over), Race
 settings panel), SettingsBody (the settings screen the menu's settings tab shows too),
 StandingSlot and StandingRow (the standings list), MapSign (a rider's map marker), and the menu's
 settings tab (resources/menus/Settings).
-The HUD is laid out on the 1920 x 1080 reference canvas.
+The HUD is laid out on the 1920 x 1080 reference canvas. The settings' screen type WIDE moves
+the read-outs and controls at the screen's left and right edges inward (`ScreenType`), where
+they stay in sight on a wide screen.
 """
 import argparse
 import json
@@ -46,6 +48,24 @@ def node(name, preset=STRETCH, pos=(0, 0), size=(0, 0), comps=(), children=(), a
         n["active"] = False
     if scale is not None:
         n["scale"] = scale
+    return n
+
+
+WIDE_INSET = 200  # canvas units each edge element moves inward under the screen type WIDE
+
+
+def edge_layouts(n):
+    """Gives every element at the left or right edge under `n` (itself included) its place for each
+    screen type: STANDARD where it was laid out, WIDE moved inward."""
+    rt = n["components"][0]["fields"]
+    side = {(0, 0): 1, (1, 1): -1}.get((rt["anchorMin"][0], rt["anchorMax"][0]))
+    if side:
+        x, y = rt["anchoredPosition"]
+        n["components"].append({"type": "ScreenType", "fields": {
+            "positions": [[x, y], [x + side * WIDE_INSET, y]]}})
+    else:
+        for child in n.get("children", []):
+            edge_layouts(child)
     return n
 
 
@@ -302,13 +322,14 @@ def race_hud():
         {"type": "Canvas", "fields": {"sortingOrder": 10}},
         {"type": "CanvasScaler", "fields": {"matchWidthOrHeight": 0.5}},
         {"type": "MotocrossUIRaceManager", "fields": hud_fields},
+        {"type": "ScreenTypeOverride"},
     ], children=[
-        node("Top", children=top_panels()),
-        standings(),
-        minimap(),
-        schemes(),
+        edge_layouts(node("Top", children=top_panels())),
+        edge_layouts(standings()),
+        edge_layouts(minimap()),
+        edge_layouts(schemes()),
         respawn(),
-        pause_button(),
+        edge_layouts(pause_button()),
         countdown(),
         final_lap(),
         finish_panel(),

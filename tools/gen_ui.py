@@ -151,6 +151,16 @@ def icon(kind, size):
         # Rate: a star.
         "rate": polygon([(s / 2 + s * (0.45 if i % 2 == 0 else 0.19) * math.sin(i * math.pi / 5),
                           s * 0.53 - s * (0.45 if i % 2 == 0 else 0.19) * math.cos(i * math.pi / 5)) for i in range(10)]),
+        # Share: three linked dots.
+        "share": union(circle(s * 0.72, s * 0.22, s * 0.13), circle(s * 0.26, s * 0.5, s * 0.13),
+                       circle(s * 0.72, s * 0.78, s * 0.13),
+                       capsule(s * 0.26, s * 0.5, s * 0.72, s * 0.22, s * 0.045),
+                       capsule(s * 0.26, s * 0.5, s * 0.72, s * 0.78, s * 0.045)),
+        # Invite: a rider's head and shoulders with a plus beside them.
+        "invite": union(circle(s * 0.38, s * 0.34, s * 0.15),
+                        lambda x, y: max(circle(s * 0.38, s * 0.9, s * 0.3)(x, y), y - s * 0.88),
+                        capsule(s * 0.78, s * 0.32, s * 0.78, s * 0.6, s * 0.05),
+                        capsule(s * 0.64, s * 0.46, s * 0.92, s * 0.46, s * 0.05)),
         # Back: a bold arrow to the left.
         "back": union(polygon([(s * 0.1, s * 0.5), (s * 0.45, s * 0.18), (s * 0.45, s * 0.82)]),
                       rounded_rect(s * 0.4, s * 0.38, s * 0.88, s * 0.62, s * 0.04)),
@@ -191,7 +201,7 @@ def main():
     save(tab(96, 64), "tab", [16, 16, 36, 16])
     save(tile_frame(96), "tile", [30, 30, 30, 30])
     save(backdrop(384, 216, 9), "background")
-    for kind in ["career", "freeride", "quit", "rate", "back"]:
+    for kind in ["career", "freeride", "quit", "rate", "back", "share", "invite"]:
         save(icon(kind, 64), "Icons/" + kind)
 
 

@@ -285,6 +285,14 @@ void MotocrossController::SetupSound() {
     gearLength = BikeMath::GearLength(maxSpeed, int(gearDatas.size()));
 }
 
+void MotocrossController::SetEngineVolume(float volume) {
+    if (AudioSource* engine = engineSource.get())
+        engine->volume = maxVol > 0 ? engine->volume * volume / maxVol : volume;
+    maxVol = volume;
+    if (AudioSource* rev = revSource.get()) rev->volume = maxVol;
+    if (AudioSource* hit = hitAndFallingSource.get()) hit->volume = maxVol;
+}
+
 void MotocrossController::PlayFallSound() {
     if (AudioSource* hit = hitAndFallingSource.get()) {
         hit->SetClip(fallingSound);

@@ -180,6 +180,9 @@ public:
     /// false: the rider sits on the bike; true: the rider crashes.
     void SetupBody(bool isBroken);
     void SetupSound();
+    /// A new engine volume ("VolumeEngine") heard at once: the engine keeps its place in its
+    /// own easing, scaled to the new volume, so one turned to nothing falls silent.
+    void SetEngineVolume(float volume);
     /// The engine-sound frame step (run by Update while riding; the benchmark runs it alone).
     void EngineSound();
     void SetRotation();

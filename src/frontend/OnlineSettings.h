@@ -1,6 +1,7 @@
 #pragma once
-// Where the game talks to the outside: the web host of the version check and the store listing
-// page. Read from the content file "online.json"; an empty host skips the version check.
+// Where the game talks to the outside: the web host of the version check, the store listing
+// page (opened by the update dialog, shared and sent with invitations) and the picture shared
+// with it. Read from the content file "online.json"; an empty host skips the version check.
 #include <optional>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 struct OnlineSettings {
     std::string versionHost;  // "https://host[:port]", no path
     std::string storeUrl;     // the game's store listing page
+    std::string shareImageUrl;  // the picture shown with a shared link
 
     static constexpr const char* kFile = "online.json";
     /// The content file's settings (defaults with a log line when it is unreadable), or the
@@ -20,6 +22,7 @@ struct OnlineSettings {
 
     static constexpr auto fields() {
         return std::tuple{field("versionHost", &OnlineSettings::versionHost),
-                          field("storeUrl", &OnlineSettings::storeUrl)};
+                          field("storeUrl", &OnlineSettings::storeUrl),
+                          field("shareImageUrl", &OnlineSettings::shareImageUrl)};
     }
 };

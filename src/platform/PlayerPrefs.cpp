@@ -103,3 +103,23 @@ void PlayerPrefs::Reload() {
 bool PlayerPrefs::Dirty() { return S().dirty; }
 
 void PlayerPrefs::SetMemoryOnly(bool on) { S().memoryOnly = on; }
+
+bool PlayerPrefs::memoryOnly() { return S().memoryOnly; }
+
+std::string PlayerPrefs::Snapshot() { return Values().dump(); }
+
+void PlayerPrefs::Restore(const std::string& snapshot, const std::vector<std::string>& keep) {
+    Json restored = Json::parse(snapshot, nullptr, false);
+    if (!restored.is_object()) {
+        Log("preference snapshot does not parse; the store is left as it is");
+        return;
+    }
+    Json& now = Values();
+    for (const std::string& key : keep) {
+        restored.erase(key);
+        if (auto it = now.find(key); it != now.end()) restored[key] = *it;
+    }
+    if (restored == now) return;
+    now = std::move(restored);
+    Touch();
+}

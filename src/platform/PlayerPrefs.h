@@ -3,6 +3,7 @@
 // ("prefs.json" in the data folder). Changes are written atomically at the end of the frame
 // in which they happen (and by Save), so a crash loses at most that frame's changes.
 #include <string>
+#include <vector>
 
 struct PlayerPrefs {
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -22,5 +23,11 @@ struct PlayerPrefs {
     /// While on, changes stay in memory and the file is never written (runs that must leave the
     /// player's settings as they were).
     static void SetMemoryOnly(bool on);
+    static bool memoryOnly();
+    /// The whole store as it is now, for Restore.
+    static std::string Snapshot();
+    /// Puts a snapshot back: every key as it was then, except the `keep` keys, which stay as
+    /// they are now (present or not).
+    static void Restore(const std::string& snapshot, const std::vector<std::string>& keep = {});
     static std::string FilePath();
 };

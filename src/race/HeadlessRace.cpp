@@ -57,6 +57,32 @@ public:
     RaceSettingsScope& operator=(const RaceSettingsScope&) = delete;
 };
 
+/// The player's preference store is left as the race found it: nothing reaches the file while
+/// the race runs, and afterwards only the race's own record (the final order and the lap chart,
+/// which every race stores for the results) is kept. Track hints seen and settings written by the
+/// race's scene are forgotten.
+class PlayerStoreScope {
+public:
+    PlayerStoreScope() : snapshot_(PlayerPrefs::Snapshot()), wasMemoryOnly_(PlayerPrefs::memoryOnly()) {
+        PlayerPrefs::SetMemoryOnly(true);
+    }
+    ~PlayerStoreScope() { Finish(); }
+    void Finish() {
+        if (finished_) return;
+        finished_ = true;
+        PlayerPrefs::Restore(snapshot_, {RiderPositions::kPrefKey, RaceLapChart::kPrefKey});
+        PlayerPrefs::SetMemoryOnly(wasMemoryOnly_);
+        PlayerPrefs::Save();
+    }
+    PlayerStoreScope(const PlayerStoreScope&) = delete;
+    PlayerStoreScope& operator=(const PlayerStoreScope&) = delete;
+
+private:
+    std::string snapshot_;
+    bool wasMemoryOnly_;
+    bool finished_ = false;
+};
+
 /// Sums the player's put-backs over every bike the player rides (a crash brings a fresh bike).
 class TrackRespawnWatch {
 public:
@@ -299,8 +325,15 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     const auto wallStart = std::chrono::steady_clock::now();
     Random::InitState(o.seed);
     AudioDevice::RunSilent("headless race");
+    PlayerStoreScope store;  // outlives the world, whose teardown may still write
     Engine engine;
     RaceSettingsScope settings(o);
+    HeadlessRaceOptions options = o;
+    if (o.afterRace)
+        options.afterRace = [&store, &o](Engine& e, HeadlessRaceResult& r) {
+            store.Finish();  // what the results screen after the race stores is not the race's
+            o.afterRace(e, r);
+        };
     std::string scene;
     int laps = 0;
     if (!LoadRaceScene(o, scene, laps, out)) return out;
@@ -309,7 +342,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
         ExtendGrid(MotocrossRaceManager::instance.get(), o.riders, extraTemplates);
     const float dt = 1.0f / (o.fps > 0 ? o.fps : 60.0f);
     const float limit = o.timeLimit > 0 ? o.timeLimit : kSecondsPerLapLimit * float(laps) + 60;
-    RaceRun run(engine, o, scene, limit);
+    RaceRun run(engine, options, scene, limit);
     while (run.Frame(dt, out)) {
     }
     out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

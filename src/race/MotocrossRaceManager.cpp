@@ -348,6 +348,12 @@ void MotocrossRaceManager::SetSound() {
             if (auto* bike = r->GetComponent<MotocrossController>()) bike->SetupSound();
 }
 
+void MotocrossRaceManager::SetEngineVolume(float volume) {
+    for (const auto& r : allUserInfo)
+        if (r)
+            if (auto* bike = r->GetComponent<MotocrossController>()) bike->SetEngineVolume(volume);
+}
+
 void MotocrossRaceManager::ChangeRider(MotocrossUserInfo* newRider) {
     if (!newRider) return;
     for (auto& r : allUserInfo)

@@ -89,6 +89,8 @@ public:
     Transform* GetClosestPosition(const Vector3& position) const;
     void Pause(bool active);
     void SetSound();
+    /// Every rider's bike takes a new engine volume at once, without restarting its sound.
+    void SetEngineVolume(float volume);
     void ChangeRider(MotocrossUserInfo* newRider);
     /// Ranks the spawned riders by progress; equal progress keeps the lower grid slot ahead.
     void UpdateRanking();

@@ -14,6 +14,7 @@
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
 #include "ui/PopupManager.h"
+#include "ui/ScreenTypeOverride.h"
 
 namespace {
 const bool registered = RegisterComponent<SettingGameplay>("SettingGameplay");
@@ -71,6 +72,7 @@ void SettingGameplay::SetFps(int index) {
 void SettingGameplay::SetScreenType(int index) {
     const int shown = Select(screenTypes, index, "screen type");
     StaticData::SetScreenType(shown < 0 ? index : shown);
+    if (ScreenTypeOverride* layout = ScreenTypeOverride::instance.get()) layout->SetScreen();
     onChangeScreen.Invoke();
 }
 
@@ -83,6 +85,8 @@ void SettingGameplay::UpdateQuality() {
 void SettingGameplay::OnVolumeChanged1(float val) {
     StaticData::SetVolumeEngine(val);
     SetVolume(val, "VolumeEngine");
+    // The bikes ease their engines toward their own volume every frame: they take it at once.
+    if (MotocrossRaceManager* race = MotocrossRaceManager::instance.get()) race->SetEngineVolume(val);
 }
 void SettingGameplay::OnVolumeChanged2(float val) {
     StaticData::SetVolumeUI(val);

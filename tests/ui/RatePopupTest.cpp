@@ -69,7 +69,7 @@ TEST_F(RatePopupTest, NotShownWithoutARace) {
 }
 
 TEST_F(RatePopupTest, RateOpensTheStoreListingOnceAndEscapeOnlyHides) {
-    OnlineSettings::Override(OnlineSettings{"", "https://store.example/motocross"});
+    OnlineSettings::Override(OnlineSettings{"", "https://store.example/motocross", ""});
     RatePopup* r = EnterMenu(true);
     Frames(130);
     ASSERT_TRUE(Showing(r));

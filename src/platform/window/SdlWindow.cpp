@@ -374,6 +374,22 @@ void Window::Swap() {
     if (W().window) SDL_GL_SwapWindow(W().window);
 }
 
+bool Window::SetClipboardText(const std::string& text) {
+    if (!W().window) return false;
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    Log(std::string("clipboard: ") + SDL_GetError());
+    return false;
+}
+
+std::optional<std::string> Window::clipboardText() {
+    if (!W().window) return std::nullopt;
+    char* text = SDL_GetClipboardText();  // an empty string, never null, when it holds no text
+    if (!text) return std::nullopt;
+    std::string copy = text;
+    SDL_free(text);
+    return copy;
+}
+
 // ---- the windowed run loop ------------------------------------------------------------------
 
 namespace {

@@ -2,6 +2,7 @@
 // The game window and its OpenGL context (SDL2 backend in SdlWindow.cpp). Game code never needs
 // it: the windowed runner opens it, polls its events into Input and swaps it every frame. Tests
 // open a hidden one to get a GL context (SDL_VIDEODRIVER=offscreen works without a display).
+#include <optional>
 #include <string>
 
 #include "platform/Mathf.h"
@@ -32,4 +33,8 @@ struct Window {
     /// True once the user asked to close the window.
     static bool closeRequested();
     static void Swap();
+    /// The system clipboard (Clipboard is the facility game code uses): false or nullopt when
+    /// no window is open or the system refuses.
+    static bool SetClipboardText(const std::string& text);
+    static std::optional<std::string> clipboardText();
 };
