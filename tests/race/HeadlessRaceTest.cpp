@@ -194,3 +194,30 @@ TEST_F(HeadlessRaceTest, ARaceLeavesEverySettingOfThePlayerAsItWas) {
         EXPECT_TRUE(PlayerPrefs::HasKey(RiderPositions::kPrefKey));
     }
 }
+
+TEST_F(HeadlessRaceTest, ARaceLeavesThePlayersWholeStoreAsItWasButForItsFinalOrder) {
+    // A player who has never raced Valley: its first-race hint is still to come.
+    PlayerPrefs::SetInt("controller", 1);
+    PlayerPrefs::SetString("dontshow", "0");
+    PlayerPrefs::SetFloat("VolumeEngine", 0.5f);
+    PlayerPrefs::Save();
+    const std::string before = Files::ReadAllText(PlayerPrefs::FilePath());
+    HeadlessRaceOptions o = Race("TrackValley", 5, 1);
+    o.riders = 4;
+    bool hintSeen = false, fileTouched = false;
+    o.everyFrame = [&](MotocrossRaceManager&, double) {
+        hintSeen = hintSeen || PlayerPrefs::HasKey("GuideFirstRace");
+        fileTouched = fileTouched || Files::ReadAllText(PlayerPrefs::FilePath()) != before;
+    };
+    const HeadlessRaceResult r = RunHeadlessRace(o);
+    ASSERT_TRUE(r.finished) << r.error;
+    EXPECT_TRUE(hintSeen) << "the race showed its hint";
+    EXPECT_FALSE(fileTouched) << "nothing reached the file while the race ran";
+    Json stored = Json::parse(Files::ReadAllText(PlayerPrefs::FilePath()));
+    EXPECT_TRUE(stored.contains(RiderPositions::kPrefKey));
+    stored.erase(RiderPositions::kPrefKey);
+    stored.erase(RaceLapChart::kPrefKey);
+    EXPECT_EQ(stored, Json::parse(before));
+    EXPECT_FALSE(PlayerPrefs::HasKey("GuideFirstRace"));
+    EXPECT_FALSE(PlayerPrefs::memoryOnly());
+}

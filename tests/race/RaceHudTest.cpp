@@ -13,8 +13,12 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/TextMesh.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
@@ -248,4 +252,73 @@ TEST_F(RaceHud, ThePauseButtonAndThePanelsButtonsClickOnce) {
     Steps(1);
     EXPECT_FALSE(hud->IsPaused());
     EXPECT_EQ(click->clicksPlayed(), 2);
+}
+
+namespace {
+Vector2 PlaceOf(Transform* t) { return t->gameObject()->GetComponent<RectTransform>()->anchoredPosition(); }
+}  // namespace
+
+TEST_F(RaceHud, TheScreenTypeLaysOutTheEdgesAtTheStartAndAtOnceWhenThePausePanelChangesIt) {
+    PlayerPrefs::SetInt("screen_type", 1);  // WIDE: the edges inward
+    PlayerPrefs::SetInt("controller", 3);
+    Race("TrackValley");
+    Steps(5);
+    Transform* position = hud->playerCurrentPositionText->transform()->parent();
+    Transform* minimap = hud->minimap->transform()->parent();
+    Transform* stick = hud->transform()->Find("Controls/Scheme3/Stick");
+    Transform* left = hud->transform()->Find("Controls/Scheme2/Left");
+    ASSERT_TRUE(position && minimap && stick && left);
+    EXPECT_EQ(PlaceOf(position), Vector2(230, -30));
+    EXPECT_EQ(PlaceOf(minimap), Vector2(-230, -30));
+    EXPECT_EQ(PlaceOf(stick), Vector2(260, 60));
+
+    Press(Key::Escape);
+    auto* panel = FindObjectOfType<SettingGameplay>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->screenTypes.size(), 2u);
+    int changed = 0;
+    panel->onChangeScreen.AddListener([&] { ++changed; });
+    panel->screenTypes[0]->SetIsOn(true);  // STANDARD, behind the open panel
+    EXPECT_EQ(StaticData::ScreenType(), 0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(PlaceOf(position), Vector2(30, -30));
+    EXPECT_EQ(PlaceOf(minimap), Vector2(-30, -30));
+    EXPECT_EQ(PlaceOf(stick), Vector2(60, 60));
+
+    // A scheme shown later takes the layout as it appears.
+    panel->controllerToggles[2]->SetIsOn(true);
+    panel->screenTypes[1]->SetIsOn(true);
+    Press(Key::Escape);
+    ASSERT_TRUE(left->gameObject()->activeInHierarchy());
+    EXPECT_EQ(PlaceOf(left), Vector2(250, 60));
+}
+
+TEST_F(RaceHud, TheEngineSliderOfThePausePanelReachesEveryBikeAtOnce) {
+    Race("TrackValley");
+    Steps(240);  // riding
+    Press(Key::Escape);
+    auto* panel = FindObjectOfType<SettingGameplay>();
+    ASSERT_NE(panel, nullptr);
+    std::vector<float> before;
+    for (const auto& r : race->allUserInfo) before.push_back(r->GetComponent<MotocrossController>()->engineSource->volume);
+    panel->engineVolume->SetValue(0.25f);
+    for (size_t i = 0; i < race->allUserInfo.size(); ++i) {
+        auto* bike = race->allUserInfo[i]->GetComponent<MotocrossController>();
+        EXPECT_FLOAT_EQ(bike->maxVol, 0.25f) << "rider " << i;
+        EXPECT_FLOAT_EQ(bike->revSource->volume, 0.25f) << "rider " << i;
+        EXPECT_FLOAT_EQ(bike->hitAndFallingSource->volume, 0.25f) << "rider " << i;
+        EXPECT_NEAR(bike->engineSource->volume, before[i] * 0.25f, 1e-5f) << "rider " << i;
+    }
+    panel->engineVolume->SetValue(0);
+    for (const auto& r : race->allUserInfo) EXPECT_EQ(r->GetComponent<MotocrossController>()->engineSource->volume, 0.0f);
+    Press(Key::Escape);
+    float loudest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Steps(1);
+        for (const auto& r : race->allUserInfo) {
+            auto* bike = r->GetComponent<MotocrossController>();
+            loudest = std::max({loudest, bike->engineSource->volume, bike->revSource->volume});
+        }
+    }
+    EXPECT_EQ(loudest, 0.0f) << "turned to nothing in the pause, silent after it";
 }

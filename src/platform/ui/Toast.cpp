@@ -29,7 +29,7 @@ Vector2 BoxSize(const std::string& text) {
             longest = std::max(longest, ++run);
         }
     }
-    const float width = std::min(kMaxWidth, float(longest) * kFontSize * 0.56f + 2 * kPadX);
+    const float width = std::min(kMaxWidth, float(longest) * kFontSize * 0.5f + 2 * kPadX);
     return {std::max(width, 260.0f), float(lines) * kFontSize * 1.3f + 2 * kPadY};
 }
 
