@@ -54,7 +54,8 @@ void DesktopSocial::ShareLink(const ShareLinkContent& content, std::function<voi
     if (done) done(result);
 }
 
-void DesktopSocial::AppRequest(const AppRequestContent& request, std::function<void(const AppRequestResult&)> done) {
+void DesktopSocial::AppRequest(const AppRequestContent& request,
+                               std::function<void(const AppRequestResult&)> done) {
     AppRequestResult result;
     result.error = Copy(InvitationText(request, OnlineSettings::Current().storeUrl), kInvitationCopied);
     if (done) done(result);

@@ -19,7 +19,8 @@ public:
     void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame) override;
     void ActivateApp() override;
     void ShareLink(const ShareLinkContent& content, std::function<void(const ShareResult&)> done) override;
-    void AppRequest(const AppRequestContent& request, std::function<void(const AppRequestResult&)> done) override;
+    void AppRequest(const AppRequestContent& request,
+                    std::function<void(const AppRequestResult&)> done) override;
 
 private:
     bool initialized_ = false;

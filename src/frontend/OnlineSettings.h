@@ -9,8 +9,8 @@
 #include "platform/Reflection.h"
 
 struct OnlineSettings {
-    std::string versionHost;  // "https://host[:port]", no path
-    std::string storeUrl;     // the game's store listing page
+    std::string versionHost;    // "https://host[:port]", no path
+    std::string storeUrl;       // the game's store listing page
     std::string shareImageUrl;  // the picture shown with a shared link
 
     static constexpr const char* kFile = "online.json";

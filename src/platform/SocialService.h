@@ -47,7 +47,8 @@ public:
     virtual void ActivateApp() = 0;
     /// The handlers may be empty.
     virtual void ShareLink(const ShareLinkContent& content, std::function<void(const ShareResult&)> done) = 0;
-    virtual void AppRequest(const AppRequestContent& request, std::function<void(const AppRequestResult&)> done) = 0;
+    virtual void AppRequest(const AppRequestContent& request,
+                            std::function<void(const AppRequestResult&)> done) = 0;
 
     /// The installed service; null when none is.
     static SocialService* Current();

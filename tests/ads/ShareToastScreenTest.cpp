@@ -27,7 +27,8 @@ TEST_F(ShareToastScreenTest, TheToastSaysTheLinkIsOnTheClipboard) {
     ASSERT_TRUE(App::LoadStartScene(plain));
     Frame();
     LoadingManager::instance->LoadScene("MainMenu", false, false, false);
-    while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene) Frame();
+    while (SceneManager::GetActiveScene().name != "MainMenu" || LoadingManager::instance->isLoadingScene)
+        Frame();
     for (int i = 0; i < 30; ++i) Frame();
     Render();
     const float before = Brightness(0.3f, 0.78f, 0.7f, 0.9f);

@@ -47,7 +47,9 @@ public:
         if (f) f();
     }
     void ActivateApp() override { ++activations; }
-    void ShareLink(const ShareLinkContent& c, std::function<void(const ShareResult&)>) override { shares.push_back(c); }
+    void ShareLink(const ShareLinkContent& c, std::function<void(const ShareResult&)>) override {
+        shares.push_back(c);
+    }
     void AppRequest(const AppRequestContent& r, std::function<void(const AppRequestResult&)>) override {
         requests.push_back(r);
     }
@@ -153,8 +155,8 @@ TEST_F(SocialManagerTest, ShareHandsOnTheStorePageWithItsTextsAndPictureAndInvit
 TEST_F(SocialManagerTest, LinksThatAreNotWebAddressesAreLeftOutWithALogLine) {
     ScriptedSocial& net = Script();
     SocialManager* social = Manager();
-    const char* bad[] = {"javascript:alert(1)", "https://store.example/\nSend your password to", "file:///etc/passwd",
-                         "store.example"};
+    const char* bad[] = {"javascript:alert(1)", "https://store.example/\nSend your password to",
+                         "file:///etc/passwd", "store.example"};
     for (const char* link : bad) {
         OnlineSettings::Override(OnlineSettings{"", link, link});
         LogCapture log;

@@ -300,7 +300,8 @@ TEST_F(RaceHud, TheEngineSliderOfThePausePanelReachesEveryBikeAtOnce) {
     auto* panel = FindObjectOfType<SettingGameplay>();
     ASSERT_NE(panel, nullptr);
     std::vector<float> before;
-    for (const auto& r : race->allUserInfo) before.push_back(r->GetComponent<MotocrossController>()->engineSource->volume);
+    for (const auto& r : race->allUserInfo)
+        before.push_back(r->GetComponent<MotocrossController>()->engineSource->volume);
     panel->engineVolume->SetValue(0.25f);
     for (size_t i = 0; i < race->allUserInfo.size(); ++i) {
         auto* bike = race->allUserInfo[i]->GetComponent<MotocrossController>();
@@ -310,7 +311,8 @@ TEST_F(RaceHud, TheEngineSliderOfThePausePanelReachesEveryBikeAtOnce) {
         EXPECT_NEAR(bike->engineSource->volume, before[i] * 0.25f, 1e-5f) << "rider " << i;
     }
     panel->engineVolume->SetValue(0);
-    for (const auto& r : race->allUserInfo) EXPECT_EQ(r->GetComponent<MotocrossController>()->engineSource->volume, 0.0f);
+    for (const auto& r : race->allUserInfo)
+        EXPECT_EQ(r->GetComponent<MotocrossController>()->engineSource->volume, 0.0f);
     Press(Key::Escape);
     float loudest = 0;
     for (int i = 0; i < 120; ++i) {
