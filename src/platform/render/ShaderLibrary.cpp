@@ -330,6 +330,11 @@ std::string Defines(ShaderRole role, bool normalMap) {
             def("WRAP_LIGHT");
             def("WIND");
             break;
+        case ShaderRole::Cutout:
+            def("ALPHA_TEST");
+            def("TWO_SIDED");
+            def("WRAP_LIGHT");
+            break;
         case ShaderRole::Grass:
             def("DETAIL");
             break;  // grassy and sandy ground
@@ -417,7 +422,7 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
     p->role = role;
     p->normalMap = normalMap;
     p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle || role == ShaderRole::Text;
-    p->twoSided = role == ShaderRole::Tree || p->blended;
+    p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Cutout || p->blended;
     std::string defs = Defines(role, normalMap);
     p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
                          kHeader + defs + kSurfaceFragment);

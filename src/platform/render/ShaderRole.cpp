@@ -15,12 +15,14 @@ ShaderRole ShaderRoleOf(const std::string& n) {
         {"Grass", ShaderRole::Grass},
         {"Transparent", ShaderRole::Transparent},
         {"Particle", ShaderRole::Particle},
+        {"Cutout", ShaderRole::Cutout},
     };
     if (auto it = exact.find(n); it != exact.end()) return it->second;
     auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
     if (has("Particle")) return ShaderRole::Particle;
     if (has("Transparent")) return ShaderRole::Transparent;
     if (has("Tree") || has("Leaves")) return ShaderRole::Tree;
+    if (has("Cutout")) return ShaderRole::Cutout;
     if (has("Grass")) return ShaderRole::Grass;
     if (has("Road")) return ShaderRole::Road;
     if (has("Unlit")) return ShaderRole::Unlit;

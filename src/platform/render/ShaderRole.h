@@ -3,8 +3,9 @@
 #include <string>
 
 /// Road and Grass are ground surfaces (per-pixel light with a second texture scale against
-/// tiling); Tree is alpha-cut, two-sided foliage that sways.
-enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle, Text };
+/// tiling); Tree is alpha-cut, two-sided foliage that sways; Cutout is alpha-cut and two-sided like
+/// it but holds still (cards merged into one mesh: crowds, bushes, signs with holes).
+enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, Particle, Text, Cutout };
 
 /// The role a shader name stands for ("Lit", "Mobile/VertexLit", ... fall back by keyword); an
 /// unknown name is drawn as Lit, with one log line.

@@ -21,6 +21,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/spline/BezierPoint.h"
 #include "platform/spline/BezierSpline.h"
 #include "platform/ui/TextMesh.h"
@@ -29,6 +30,11 @@
 #include "race/Flash.h"
 #include "race/GuideDetector.h"
 #include "race/RoadMeter.h"
+#include "race/track/Crowd.h"
+#include "race/track/DressingDetail.h"
+#include "race/track/DressingMeshes.h"
+#include "race/track/StartLights.h"
+#include "race/track/TrackDressing.h"
 #include "race/track/TrackLayout.h"
 #include "routing/DontRemover.h"
 #include "state/GameLayers.h"
@@ -136,14 +142,6 @@ struct RoadMeshes {
     MeshPtr surface, leftBank, rightBank;
 };
 
-// The bank reaches below the ground's surface near the road, so no gap shows.
-constexpr float kBankDepth = 0.9f;  // metres below the road's base height
-
-/// How far out the bank runs from a road edge at `edgeHeight`, metres.
-float BankReach(const RoadRow& r, float edgeHeight) {
-    return std::max(0.5f, (edgeHeight - (r.baseHeight - kBankDepth)) * 0.6f);
-}
-
 // Riders pack the running surface down; berm faces and jump faces are heaped, loose dirt that reads
 // lighter. The road material's colour is set for the packed shade, so the faces go above it.
 constexpr float kPackedShade = 0.8f;
@@ -172,8 +170,8 @@ RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const s
     std::vector<float> distances;
     for (const RoadRow& r : rows) {
         Vector3 l = r.SurfaceAt(-r.halfWidth), rr = r.SurfaceAt(r.halfWidth);
-        float bottom = r.baseHeight - kBankDepth;
-        Vector3 lb = l - r.right * BankReach(r, l.y), rb = rr + r.right * BankReach(r, rr.y);
+        float bottom = r.baseHeight - RoadRow::kBankDepth;
+        Vector3 lb = l - r.right * r.BankReach(l.y), rb = rr + r.right * r.BankReach(rr.y);
         lb.y = rb.y = bottom;
         surface.push_back({l, rr});
         left.push_back({lb, l});
@@ -240,11 +238,8 @@ const RoadRow& RowOf(const TrackLayout& L, const TrackObject& o, float along) {
 ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
     const RoadRow& r = RowOf(L, o, o.at + o.spacing * float(i));
     const float side = float(o.side);
-    // Out beyond the bank (high on a berm's outside) and where the ground beside the road has
-    // levelled off, so nothing stands on a slope.
     const Vector3 edge = r.SurfaceAt(side * r.halfWidth);
-    const float clear = std::max(TrackLayout::kRoadsideSlope, BankReach(r, edge.y) + 0.5f);
-    Vector3 p = edge + r.right * (side * (clear + o.offset));
+    Vector3 p = edge + r.right * (side * (TrackLayout::RoadsideClearance(r, o.side) + o.offset));
     p.y = L.terrain.HeightAt(p.x, p.z);
     return {p, r.forward, r.right * side};
 }
@@ -350,6 +345,7 @@ void TrackBuilder::Awake() {
     BuildHalls(worldObject->transform());
     BuildProps(worldObject->transform());
     BuildStartAndFinish(worldObject->transform());
+    BuildDressing(worldObject->transform());
     BuildRaceObjects();
     BuildTrackObjects(worldObject->transform());
     ShareWithScene();
@@ -520,6 +516,99 @@ void TrackBuilder::BuildStartAndFinish(Transform* parent) {
     };
     arch("StartGate", gateRow, 4.5f, "Gate");
     arch("FinishArch", L.circuitRows[0], 6, "Banner");
+}
+
+namespace {
+constexpr int kDressingTiers = 3;
+// Camera flashes in the stands (drawn only): a few per stand, at head height on its rows.
+constexpr int kFlashesPerStand = 2;
+
+void AddDressingColliders(Transform* parent, const DressingKits& kits, const TrackDressing& dressing) {
+    for (const DressingPlace& p : dressing.places) {
+        const DressingKit* kit = kits.Find(p.kit);
+        if (!kit || !kit->solid()) continue;
+        GameObject* go = NewChild(parent, p.kit, Layers::Prop);
+        go->transform()->SetPositionAndRotation(p.position, Quat::Euler(0, p.yaw, 0));
+        const std::vector<float>& c = kit->collider;
+        AddBoxCollider(go, Vector3(c[0], c[1], c[2]) * p.scale, Vector3(c[3], c[4], c[5]) * p.scale, false);
+    }
+}
+
+GameObject* AddDressingMesh(Transform* parent, const std::string& name, MeshPtr mesh, bool cards) {
+    GameObject* go = NewChild(parent, name, Layers::Prop);
+    AddVisual(go, std::move(mesh), cards ? "DressingCards" : "Dressing");
+    go->GetComponent<MeshRenderer>()->castShadows = false;
+    return go;
+}
+
+void AddStandFlashes(Transform* parent, const DressingPlace& stand) {
+    const Quaternion facing = Quat::Euler(0, stand.yaw, 0);
+    for (int i = 0; i < kFlashesPerStand; ++i) {
+        // Across the stand and up its rows; the quad's face looks down its -z, so turn it round.
+        const Vector3 local(-3.5f + 7.0f * float(i), 1.6f + 1.1f * float(i), -1.5f - 1.8f * float(i));
+        GameObject* flash = NewChild(parent, "StandFlash", Layers::Prop);
+        flash->transform()->SetPositionAndRotation(stand.position + facing * local, facing * Quat::Euler(0, 180, 0));
+        flash->transform()->SetLocalScale(Vector3(0.8f));
+        AddVisual(flash, Primitives::Get("Quad"), "Flash", "Quad");
+        flash->AddComponent<Flash>();
+    }
+}
+
+void AddStartLights(Transform* parent, const DressingKits& kits, const DressingPlace& at) {
+    GameObject* holder = NewChild(parent, "StartLights", Layers::Prop);
+    holder->transform()->SetPositionAndRotation(at.position, Quat::Euler(0, at.yaw, 0));
+    auto* lights = holder->AddComponent<StartLights>();
+    auto lamps = [&](const char* kitName) -> GameObject* {
+        const DressingKit* kit = kits.Find(kitName);
+        if (!kit) return nullptr;
+        GameObject* go = AddDressingMesh(holder->transform(), kitName, DressingMeshes::KitMesh(*kit), false);
+        go->SetActive(false);
+        return go;
+    };
+    lights->red = lamps("StartLightsRed");
+    lights->green = lamps("StartLightsGreen");
+    lights->off = lamps("StartLightsOff");
+}
+}  // namespace
+
+void TrackBuilder::BuildDressing(Transform* parent) {
+    // Only where something draws it. A headless race leaves it out, colliders too: any static body
+    // added to the physics world changes the order its contact pairs are solved in, so a seeded
+    // race would give another table.
+    if (!RenderSystem::Current()) return;
+    const DressingKits kits = DressingKits::Load();
+    if (kits.kits.empty()) return;
+    const TrackDressing dressing(*layout_);
+    GameObject* root = NewChild(parent, "Dressing");
+    AddDressingColliders(NewChild(root->transform(), "Colliders")->transform(), kits, dressing);
+
+    DressingMeshes meshes;
+    for (size_t i = 0; i < dressing.places.size(); ++i)
+        if (const DressingKit* kit = kits.Find(dressing.places[i].kit)) meshes.Add(*kit, dressing.places[i], i);
+    auto* detail = root->AddComponent<DressingDetail>();
+    std::vector<Transform*> tiers;
+    for (int t = 0; t < kDressingTiers; ++t) {
+        GameObject* tier = NewChild(root->transform(), "Tier" + std::to_string(t));
+        detail->tiers.emplace_back(tier);
+        tiers.push_back(tier->transform());
+    }
+    // The crowd of every stretch in a few groups, each group one object the crowd moves.
+    GameObject* crowdObject = NewChild(tiers[2], "Crowd");
+    auto* crowd = crowdObject->AddComponent<Crowd>();
+    std::vector<Transform*> groups;
+    for (int g = 0; g < DressingMeshes::kCrowdGroups; ++g) {
+        groups.push_back(NewChild(crowdObject->transform(), "Group" + std::to_string(g))->transform());
+        crowd->groups.emplace_back(groups.back());
+    }
+    for (const auto& [key, mesh] : meshes.meshes()) {
+        Transform* into = key.crowdGroup >= 0 ? groups[size_t(key.crowdGroup)]
+                                              : tiers[size_t(std::clamp(key.tier, 0, kDressingTiers - 1))];
+        AddDressingMesh(into, "Dressing" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ), mesh,
+                        key.cards);
+    }
+    for (const DressingPlace& p : dressing.places)
+        if (p.kit.rfind("Stand", 0) == 0) AddStandFlashes(crowdObject->transform(), p);
+    AddStartLights(tiers[0], kits, dressing.startLights);
 }
 
 void TrackBuilder::BuildTrackObjects(Transform* parent) {

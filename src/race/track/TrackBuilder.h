@@ -1,7 +1,8 @@
 #pragma once
 // Builds a whole track when its scene loads (in Awake), from a track description file: the road
 // (layer "Ground"), its banks and the terrain (layer "Terrain"), the boundary fences with their
-// wall triggers (tag "Wall", layer "Wall"), halls and props under the "World" object, and the race
+// wall triggers (tag "Wall", layer "Wall"), halls, props and the trackside dressing (its colliders
+// always, its looks only where a renderer draws them) under the "World" object, and the race
 // objects: the closed circuit spline, the open lead-in spline, the grid slots, the put-back points,
 // the finish flag ("Flag"), the back-to-route arrow ("Arrow"), the skid-mark object, the camera rig,
 // the rider, shadow and marker containers and the TrackProperties holder.
@@ -66,6 +67,7 @@ private:
     void BuildHalls(Transform* parent);
     void BuildProps(Transform* parent);
     void BuildStartAndFinish(Transform* parent);
+    void BuildDressing(Transform* parent);
     void BuildTrackObjects(Transform* parent);
     void BuildMeter(Transform* parent, const TrackObject& o);
     BezierSpline* BuildSpline(const std::string& name, bool loop, bool leadIn);

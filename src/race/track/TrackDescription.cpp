@@ -89,6 +89,7 @@ void TrackDescription::Sanitize() {
     ClampField(props.trees, 0, 500, name, "props.trees");
     ClampField(props.hayBales, 0, 500, name, "props.hayBales");
     ClampField(props.banners, 0, 100, name, "props.banners");
+    SanitizeDressing();
 
     std::stable_sort(elevation.begin(), elevation.end(),
                      [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
@@ -110,6 +111,20 @@ void TrackDescription::Sanitize() {
     std::stable_sort(halls.begin(), halls.end(),
                      [](const TrackHall& a, const TrackHall& b) { return a.start < b.start; });
     SanitizeObjects();
+}
+
+void TrackDescription::SanitizeDressing() {
+    TrackDressingRules& r = dressing;
+    if (r.biome != "Meadow" && r.biome != "Desert" && r.biome != "Forest" && r.biome != "Stadium") {
+        Logf("track {}: unknown biome \"{}\"; using Meadow", name, r.biome);
+        r.biome = "Meadow";
+    }
+    ClampField(r.tyreWallTurn, 0.005f, 1.0f, name, "dressing.tyreWallTurn");
+    if (r.boardSpacing != 0) ClampField(r.boardSpacing, 8.0f, 500.0f, name, "dressing.boardSpacing");
+    ClampField(r.stands, 0, 12, name, "dressing.stands");
+    ClampField(r.pitPlaces, 0, 40, name, "dressing.pitPlaces");
+    ClampField(r.rocks, 0, 400, name, "dressing.rocks");
+    ClampField(r.bushes, 0, 400, name, "dressing.bushes");
 }
 
 void TrackDescription::SanitizeObjects() {

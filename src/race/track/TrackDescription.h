@@ -43,6 +43,31 @@ struct TrackProps {
     }
 };
 
+/// The rules that dress a track beside its road (drawn by the kits in props/DressingKits.json).
+/// Every number is a rule, not a list of places, so a new track is dressed from its layout.
+struct TrackDressingRules {
+    std::string biome = "Meadow";    // "Meadow", "Desert", "Forest" or "Stadium": rocks and bushes
+    float tyreWallTurn = 0.02f;      // tyre walls outside every bend tighter than this (1/radius, 1/m)
+    float boardSpacing = 18;         // metres between sponsor boards along the straights; 0: none
+    int stands = 2;                  // grandstands beside the longest straights, besides the main one
+    bool standsAlongFences = false;  // an arena: stands line the fences all round
+    int pitPlaces = 8;               // vans and tents beside the lead-in behind the grid
+    int rocks = 50;
+    int bushes = 70;
+
+    static constexpr auto fields() {
+        using R = TrackDressingRules;
+        return std::tuple{field("biome", &R::biome),
+                          field("tyreWallTurn", &R::tyreWallTurn),
+                          field("boardSpacing", &R::boardSpacing),
+                          field("stands", &R::stands),
+                          field("standsAlongFences", &R::standsAlongFences),
+                          field("pitPlaces", &R::pitPlaces),
+                          field("rocks", &R::rocks),
+                          field("bushes", &R::bushes)};
+    }
+};
+
 /// A group of interactive track objects: "cones", "barrels", "tyres" (knocked over, they go back
 /// to their place), "glass" (a pane across the road that bursts when ridden through), "hint" (a
 /// sign shown on the first race only), "flashes" (photographers' flashes beside the road) or
@@ -97,6 +122,7 @@ struct TrackDescription {
     std::string wallMaterial = "Fence";
     std::string treeMaterial = "Tree";
     TrackProps props;
+    TrackDressingRules dressing;
 
     static constexpr auto fields() {
         using D = TrackDescription;
@@ -124,7 +150,8 @@ struct TrackDescription {
                           field("terrainMaterial", &D::terrainMaterial),
                           field("wallMaterial", &D::wallMaterial),
                           field("treeMaterial", &D::treeMaterial),
-                          field("props", &D::props)};
+                          field("props", &D::props),
+                          field("dressing", &D::dressing)};
     }
 
     /// Reads a description file (content-relative). A missing or broken file, or one whose layout
@@ -136,5 +163,6 @@ struct TrackDescription {
     void Sanitize();
 
 private:
+    void SanitizeDressing();
     void SanitizeObjects();
 };

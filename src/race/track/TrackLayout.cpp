@@ -25,20 +25,6 @@ float SmoothStep01(float edge0, float edge1, float x) {
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 
-/// Small deterministic generator for the track's own random choices (independent of the game's).
-struct TrackRng {
-    uint64_t state;
-    explicit TrackRng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-    uint64_t Next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float Value() { return float(Next() >> 40) / float(1ull << 24); }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
-};
-
 /// Control points along the chord through both neighbours, each a third of its own chord: the
 /// curve runs smoothly through the knots at an even pace.
 void ConstructHandles(std::vector<TrackKnot>& knots, bool loop) {

@@ -2,11 +2,26 @@
 // The geometry of a track, computed from its description without touching the scene: the circuit
 // and lead-in curves (as Bezier knots), the road cross-sections every metre, the heightfield, the
 // grid, the put-back points and the prop places. TrackBuilder turns it into scene objects.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/Mathf.h"
 #include "race/track/TrackDescription.h"
+
+/// The tracks' own random numbers (splitmix64): the same seed gives the same track everywhere.
+struct TrackRng {
+    uint64_t state;
+    explicit TrackRng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    uint64_t Next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float Value() { return float(Next() >> 40) / float(1ull << 24); }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+};
 
 /// One end point of a Bezier curve with its two control points (world positions).
 struct TrackKnot {
@@ -27,6 +42,13 @@ struct RoadRow {
 
     Vector3 SurfaceAt(float lateral) const {
         return centre + right * lateral + Vec3::up * (crossSlope * lateral);
+    }
+
+    /// Metres below the base height the bank beside the road reaches, so no gap shows at the ground.
+    static constexpr float kBankDepth = 0.9f;
+    /// How far out the bank runs from a road edge at `edgeHeight`, metres.
+    float BankReach(float edgeHeight) const {
+        return std::max(0.5f, (edgeHeight - (baseHeight - kBankDepth)) * 0.6f);
     }
 };
 
@@ -74,6 +96,12 @@ public:
 
     explicit TrackLayout(const TrackDescription& description);
 
+    /// Metres beyond a road edge (side +1 right, -1 left) where the ground has levelled off: past
+    /// the bank, high on a berm's outside, so what stands there stands on flat ground.
+    static float RoadsideClearance(const RoadRow& r, int side) {
+        return std::max(kRoadsideSlope, r.BankReach(r.SurfaceAt(float(side) * r.halfWidth).y) + 0.5f);
+    }
+
     const TrackDescription& description() const { return desc_; }
     std::vector<TrackKnot> circuitKnots;  // closed loop; knot 0 on the start/finish line
     std::vector<TrackKnot> leadInKnots;   // open; its last knots lie on the circuit
@@ -98,6 +126,8 @@ public:
     /// clamped to the lead-in's end.
     const RoadRow& LeadInRowAt(float distance) const;
 
+    /// Signed turn rate of the circuit at a row over a few metres (1/m): positive turning right.
+    float Curvature(size_t row) const;
     /// Spline parameter of the circuit at a lap distance (wrapped).
     float CircuitParameterAt(float lapDistance) const;
     /// Height of the lead-in's road at a plan position on or near it.
@@ -123,7 +153,6 @@ private:
     float BaseElevation(float s) const;
     float FeatureHeight(float s) const;
     float BankDegrees(float s, int& turnSign) const;
-    float Curvature(size_t row) const;
     const RoadRow* NearestRow(float x, float z, float radius, float& lateral) const;
 
     TrackDescription desc_;
