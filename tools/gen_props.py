@@ -283,9 +283,9 @@ def bush_card(seed, leaf, dark, dry=False):
     if dry:
         for _ in range(60):
             a = rng.uniform(-2.6, -0.5)
-            length = rng.uniform(25, 55)
+            length = rng.uniform(45, 75)
             for t in range(int(length)):
-                disc(c, 64 + math.cos(a) * t, 124 + math.sin(a) * t, 1.2, mix(hexc(dark), hexc(leaf), t / length))
+                disc(c, 64 + math.cos(a) * t, 124 + math.sin(a) * t, 1.4, mix(hexc(dark), hexc(leaf), t / length))
         return c
     for i in range(110):
         a, r = rng.uniform(0, math.tau), rng.uniform(0, 1) ** 0.6
@@ -400,9 +400,7 @@ def kit(name, tier, parts, collider=None):
 def tyre_wall(cells, painted):
     """4 m of tyres two high, facing the road (+z), with a row of tyre tops."""
     cell = "tyresPainted" if painted else "tyres"
-    parts = [part("box", cells, cell, (0, 0.5, 0), (4, 1, 0.8))]
-    for i in range(5):
-        parts.append(part("cylinder", cells, "tyreRubber", (-1.6 + i * 0.8, 1.1, 0), (0.78, 0.2, 0.78)))
+    parts = [part("box", cells, cell, (0, 0.55, 0), (4, 1.1, 0.8))]
     return kit("TyreWall" + ("Painted" if painted else ""), 0, parts, (0, 0.6, 0, 4, 1.2, 0.8))
 
 
@@ -445,7 +443,8 @@ def van(cells, livery):
     ]
     for x in (-1.8, 2.4):
         for z in (-0.95, 0.95):
-            parts.append(part("cylinder", cells, "tyreRubber", (x, 0.38, z), (0.76, 0.25, 0.76), euler=(90, 0, 0)))
+            parts.append(part("cylinder", cells, "tyreRubber", (x, 0.38, z), (0.76, 0.25, 0.76), euler=(90, 0, 0),
+                              segments=5))
     return kit("Van" + livery[3:], 1, parts, (0.3, 1.2, 0, 6.2, 2.4, 2.2))
 
 
@@ -496,7 +495,8 @@ def start_lights(cells, state):
 def rocks(cells, biome, cell):
     rng = random.Random(biome)
     out = []
-    for size, tier, name in ((1.0, 1, "Rock"), (0.45, 2, "Pebbles")):
+    boulder = 1.6 if biome == "Desert" else 1.0  # sandstone boulders; elsewhere field stones
+    for size, tier, name in ((boulder, 1, "Rock"), (0.45, 2, "Pebbles")):
         parts = []
         for i in range(3 if name == "Rock" else 4):
             a = rng.uniform(0, math.tau)
@@ -504,7 +504,7 @@ def rocks(cells, biome, cell):
             s = size * (1.6 if i == 0 else rng.uniform(0.6, 1.0))
             parts.append(part("ball", cells, cell, (math.cos(a) * r, s * 0.3, math.sin(a) * r),
                               (s * rng.uniform(1.0, 1.5), s * rng.uniform(0.6, 0.9), s * rng.uniform(0.9, 1.3)),
-                              euler=(0, rng.uniform(0, 360), rng.uniform(-10, 10)), segments=5))
+                              euler=(0, rng.uniform(0, 360), rng.uniform(-10, 10)), segments=4))
         out.append(kit(name + biome, tier, parts))
     return out
 
@@ -559,6 +559,8 @@ def main():
                material("VertexLit", "textures/Props/dressing.png"), None)
     write_json(os.path.join(out, "materials", "DressingCards.json"),
                material("Cutout", "textures/Props/dressing_cards.png", {"floats": {"_Cutoff": 0.5}}), None)
+    write_json(os.path.join(out, "materials", "FinishBanner.json"),
+               material("VertexLit", "textures/Props/finish_banner.png"), None)
     write_json(os.path.join(out, "resources", "props", "DressingKits.json"), dressing_kits(cells), None)
 
 

@@ -11,7 +11,7 @@
 class DressingMeshes {
 public:
     /// Metres along a side of the square stretches merged into one mesh.
-    static constexpr float kCellSize = 96;
+    static constexpr float kCellSize = 128;
     /// Groups the crowd of a stretch is split into.
     static constexpr int kCrowdGroups = 3;
 

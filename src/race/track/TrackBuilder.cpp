@@ -500,7 +500,8 @@ void TrackBuilder::BuildStartAndFinish(Transform* parent) {
     const TrackLayout& L = *layout_;
     // Start gate across the lead-in just ahead of the front row.
     const RoadRow& gateRow = L.leadInRows[L.leadInStartRow - 1];
-    auto arch = [&](const std::string& name, const RoadRow& r, float height, const std::string& material) {
+    auto arch = [&](const std::string& name, const RoadRow& r, float height, const std::string& material,
+                    const std::string& beamMaterial) {
         GameObject* a = NewChild(parent, name, Layers::Prop);
         a->transform()->SetLocalPosition(r.centre);
         a->transform()->SetLocalRotation(Facing(r.forward));
@@ -511,17 +512,17 @@ void TrackBuilder::BuildStartAndFinish(Transform* parent) {
                       Vector3(0.4f, height, 0.4f), Layers::Prop);
             AddBoxCollider(post, Vec3::zero, Vec3::one, false);
         }
-        Shape(a->transform(), "Beam", "Cube", material, Vector3(0, height, 0),
+        Shape(a->transform(), "Beam", "Cube", beamMaterial, Vector3(0, height, 0),
               Vector3(2 * half + 0.4f, 0.8f, 0.3f), Layers::Prop);
     };
-    arch("StartGate", gateRow, 4.5f, "Gate");
-    arch("FinishArch", L.circuitRows[0], 6, "Banner");
+    arch("StartGate", gateRow, 4.5f, "Gate", "Gate");
+    arch("FinishArch", L.circuitRows[0], 6, "Banner", "FinishBanner");
 }
 
 namespace {
 constexpr int kDressingTiers = 3;
 // Camera flashes in the stands (drawn only): a few per stand, at head height on its rows.
-constexpr int kFlashesPerStand = 2;
+constexpr int kFlashesPerStand = 1;
 
 void AddDressingColliders(Transform* parent, const DressingKits& kits, const TrackDressing& dressing) {
     for (const DressingPlace& p : dressing.places) {
@@ -545,7 +546,7 @@ void AddStandFlashes(Transform* parent, const DressingPlace& stand) {
     const Quaternion facing = Quat::Euler(0, stand.yaw, 0);
     for (int i = 0; i < kFlashesPerStand; ++i) {
         // Across the stand and up its rows; the quad's face looks down its -z, so turn it round.
-        const Vector3 local(-3.5f + 7.0f * float(i), 1.6f + 1.1f * float(i), -1.5f - 1.8f * float(i));
+        const Vector3 local(-3.5f + 7.0f * float(i), 2.1f + 1.1f * float(i), -1.8f - 1.8f * float(i));
         GameObject* flash = NewChild(parent, "StandFlash", Layers::Prop);
         flash->transform()->SetPositionAndRotation(stand.position + facing * local, facing * Quat::Euler(0, 180, 0));
         flash->transform()->SetLocalScale(Vector3(0.8f));

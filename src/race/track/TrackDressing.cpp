@@ -15,7 +15,7 @@ constexpr float kBoardBeyond = 5;
 constexpr float kStandBeyond = 11;
 constexpr float kMarshalBeyond = 7;
 constexpr float kSolidRoadGap = 4.5f;  // nothing solid nearer a road's edge than this (m)
-constexpr float kStraight = 0.006f;    // turn rate below which a stretch counts as straight (1/m)
+constexpr float kStraight = 0.01f;     // turn rate below which a stretch counts as straight (1/m)
 constexpr float kTyreWallLength = 4;   // one kit's length (m)
 constexpr float kStandLength = 12.4f;
 constexpr float kFenceClearance = 4;   // metres inside the fences
@@ -94,7 +94,8 @@ bool TrackDressing::Clear(const Vector3& p, float radius, float roadGap) const {
     const Vector3 lo = g.origin, hi = g.origin + g.size();
     const float inside = kFenceClearance + radius;
     if (p.x < lo.x + inside || p.x > hi.x - inside || p.z < lo.z + inside || p.z > hi.z - inside) return false;
-    if (L.EdgeDistance(p.x, p.z) < roadGap + radius) return false;
+    // Half the footprint: long kits lie along the road, so their reach toward it is less.
+    if (L.EdgeDistance(p.x, p.z) < roadGap + radius * 0.5f) return false;
     for (const TrackPose& s : L.gridSlots)
         if (Vec3::Distance(Flat(s.position), Flat(p)) < radius + 8) return false;
     for (const Footprint& f : taken_)
@@ -185,7 +186,7 @@ void TrackDressing::PlaceStands() {
 void TrackDressing::PlaceStandsAlongFences() {
     const TerrainGrid& g = L.terrain;
     const Vector3 lo = g.origin, hi = g.origin + g.size();
-    const float in = kFenceClearance + 3.5f;
+    const float in = kFenceClearance + kStandLength * 0.45f + 0.5f;
     struct Side {
         Vector3 from, to, inward;
     } sides[] = {{{lo.x, 0, lo.z + in}, {hi.x, 0, lo.z + in}, {0, 0, 1}},
@@ -253,7 +254,7 @@ void TrackDressing::PlaceNature() {
             const float yaw = rng.Range(0, 360), scale = rng.Range(0.7f, 1.4f);
             const std::string kit = kitFor(rng.Value());
             if (L.EdgeDistance(p.x, p.z) > 45) continue;  // out of sight of the road
-            if (TryPlace(kit, p, yaw, radius * scale, 7, scale)) ++placed;
+            if (TryPlace(kit, p, yaw, radius * scale, 5, scale)) ++placed;
         }
     };
     const std::string& biome = rules.biome;

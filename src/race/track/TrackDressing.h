@@ -85,8 +85,8 @@ private:
     void PlaceFlags();
     void PlaceNature();
 
-    /// Whether a footprint of `radius` metres at `p` is clear of roads (by `roadGap` metres beyond
-    /// their edges), fences, the grid, props and earlier places.
+    /// Whether a footprint of `radius` metres at `p` is clear of roads (its middle `roadGap` metres
+    /// and half the radius beyond their edges), fences, the grid, props and earlier places.
     bool Clear(const Vector3& p, float radius, float roadGap) const;
     /// Adds a kit at a plan position on the ground when it is clear; false otherwise.
     bool TryPlace(const std::string& kit, Vector3 p, float yaw, float radius, float roadGap, float scale = 1);

@@ -1,9 +1,10 @@
 // Every track scene drawn on software GL from a chase-camera pose at three places of the lap and
 // from above, at the lowest, the default and the highest quality level. The dressing beside the
-// road must show at the highest level and mostly go at the lowest; the drawing counts are logged
+// road must show at the default and highest levels and less at the lowest; the drawing counts are logged
 // for comparison (MX_RENDER_SHOTS=<folder> keeps the pictures).
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <stb_image_write.h>
 
 #include "platform/SceneManager.h"
@@ -72,6 +73,23 @@ protected:
                                          Quat::Euler(kChasePitch, 0, 0));
     }
 
+    /// Pixels of the view whose colour changes by more than a small step when the dressing hides.
+    int DressingPixels() {
+        Transform* dressing = builder->world->transform()->Find("Dressing");
+        if (!dressing) return 0;
+        const std::vector<uint8_t> dressed = view->pixels;
+        dressing->gameObject()->SetActive(false);
+        engine->Frame(1 / 60.0f);
+        EXPECT_TRUE(renderer->ReadTexture(*view));
+        dressing->gameObject()->SetActive(true);
+        int changed = 0;
+        for (size_t i = 0; i + 3 < dressed.size() && i + 3 < view->pixels.size(); i += 4)
+            changed += std::abs(dressed[i] - view->pixels[i]) + std::abs(dressed[i + 1] - view->pixels[i + 1]) +
+                           std::abs(dressed[i + 2] - view->pixels[i + 2]) >
+                       30;
+        return changed;
+    }
+
     void Shoot(const View& v, int level) {
         Aim(v);
         engine->Frame(1 / 60.0f);
@@ -93,10 +111,18 @@ protected:
 
 TEST_P(TrackDressingViewTest, ChaseViewsAndTheViewFromAboveAtTheLowestDefaultAndHighestLevel) {
     LoadTrack();
+    std::map<int, int> dressed;  // pixels the dressing covers in the chase views, by level
     for (int level : {0, 3, 5}) {
         SetQuality(level);
-        for (const View& v : kViews) Shoot(v, level);
+        for (const View& v : kViews) {
+            Shoot(v, level);
+            if (v.lapFraction >= 0) dressed[level] += DressingPixels();
+        }
     }
+    const int frame = kShotWidth * kShotHeight;
+    EXPECT_GT(dressed[5], frame / 50) << "the dressing hardly shows at the highest level";
+    EXPECT_GT(dressed[3], frame / 50) << "the dressing hardly shows at the default level";
+    EXPECT_LT(dressed[0], dressed[5]) << "the lowest level drops nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackDressingViewTest,
