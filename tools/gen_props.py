@@ -376,9 +376,13 @@ def build_atlases():
 
 
 def part(shape, cells, cell, position, scale, euler=(0, 0, 0), color="ffffff", cards=False, crowd=False,
-         segments=6):
+         segments=6, mirrored=False):
+    """mirrored: the cell runs right to left, so words read the right way round on a box's +z face."""
+    uv = cells[cell]
+    if mirrored:
+        uv = [uv[2], uv[1], uv[0], uv[3]]
     p = {"shape": shape, "position": [round(v, 3) for v in position], "scale": [round(v, 3) for v in scale],
-         "cell": cells[cell], "color": list(hexc(color)[:3]) + [1]}
+         "cell": uv, "color": list(hexc(color)[:3]) + [1]}
     if any(euler):
         p["euler"] = list(euler)
     if shape in ("cylinder", "cone", "ball"):
@@ -407,7 +411,7 @@ def tyre_wall(cells, painted):
 def board(cells, i):
     """A sponsor board 6 m long on two posts, its face toward the road."""
     return kit("Board%d" % i, 0, [
-        part("box", cells, "brand%d" % i, (0, 0.95, 0), (6, 0.9, 0.06)),
+        part("box", cells, "brand%d" % i, (0, 0.95, 0), (6, 0.9, 0.06), mirrored=True),
         part("box", cells, "metal", (-2.7, 0.3, -0.06), (0.08, 0.6, 0.08)),
         part("box", cells, "metal", (2.7, 0.3, -0.06), (0.08, 0.6, 0.08)),
     ], (0, 0.7, 0, 6, 1.4, 0.3))
