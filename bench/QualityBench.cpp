@@ -74,6 +74,9 @@ void RaceFrames(benchmark::State& state) {
     Random::InitState(11);
     {
         auto engine = std::make_unique<Engine>();
+        // The renderer exists before the scene loads, as in the game, so the track builds
+        // what only drawing needs (its dressing).
+        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
         StaticData::Instance()->isFreeRide = true;
         PlayerPrefs::SetInt("controller", 0);  // the computer driver rides the player's bike too
         if (!SceneManager::LoadSceneNow(kScene)) {
@@ -93,7 +96,6 @@ void RaceFrames(benchmark::State& state) {
         // Countdown and start without drawing, then into the lap so the field is spread out.
         for (int f = 0; f < 600; ++f) engine->Frame(1 / 60.0f);
 
-        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
         if (!renderer->Initialize()) {
             state.SkipWithError("renderer did not start");
             return;
