@@ -521,8 +521,6 @@ void TrackBuilder::BuildStartAndFinish(Transform* parent) {
 
 namespace {
 constexpr int kDressingTiers = 3;
-// Camera flashes in the stands (drawn only): a few per stand, at head height on its rows.
-constexpr int kFlashesPerStand = 1;
 
 void AddDressingColliders(Transform* parent, const DressingKits& kits, const TrackDressing& dressing) {
     for (const DressingPlace& p : dressing.places) {
@@ -542,17 +540,17 @@ GameObject* AddDressingMesh(Transform* parent, const std::string& name, MeshPtr 
     return go;
 }
 
-void AddStandFlashes(Transform* parent, const DressingPlace& stand) {
+/// A camera flash in a stand, up its rows.
+GameObject* AddStandFlash(Transform* parent, const DressingPlace& stand) {
+    // The quad's face looks down its -z: turned round, it faces the road.
     const Quaternion facing = Quat::Euler(0, stand.yaw, 0);
-    for (int i = 0; i < kFlashesPerStand; ++i) {
-        // Across the stand and up its rows; the quad's face looks down its -z, so turn it round.
-        const Vector3 local(-3.5f + 7.0f * float(i), 2.1f + 1.1f * float(i), -1.8f - 1.8f * float(i));
-        GameObject* flash = NewChild(parent, "StandFlash", Layers::Prop);
-        flash->transform()->SetPositionAndRotation(stand.position + facing * local, facing * Quat::Euler(0, 180, 0));
-        flash->transform()->SetLocalScale(Vector3(0.8f));
-        AddVisual(flash, Primitives::Get("Quad"), "Flash", "Quad");
-        flash->AddComponent<Flash>();
-    }
+    GameObject* flash = NewChild(parent, "StandFlash", Layers::Prop);
+    flash->transform()->SetPositionAndRotation(stand.position + facing * Vector3(-3.5f, 2.1f, -1.8f),
+                                               facing * Quat::Euler(0, 180, 0));
+    flash->transform()->SetLocalScale(Vector3(0.8f));
+    AddVisual(flash, Primitives::Get("Quad"), "Flash", "Quad");
+    flash->AddComponent<Flash>();
+    return flash;
 }
 
 void AddStartLights(Transform* parent, const DressingKits& kits, const DressingPlace& at) {
@@ -604,11 +602,13 @@ void TrackBuilder::BuildDressing(Transform* parent) {
     for (const auto& [key, mesh] : meshes.meshes()) {
         Transform* into = key.crowdGroup >= 0 ? groups[size_t(key.crowdGroup)]
                                               : tiers[size_t(std::clamp(key.tier, 0, kDressingTiers - 1))];
-        AddDressingMesh(into, "Dressing" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ), mesh,
-                        key.cards);
+        GameObject* go = AddDressingMesh(
+            into, "Dressing" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ), mesh, key.cards);
+        if (key.tier >= kDressingTiers - 1) detail->nearOnly.emplace_back(go);
     }
     for (const DressingPlace& p : dressing.places)
-        if (p.kit.rfind("Stand", 0) == 0) AddStandFlashes(crowdObject->transform(), p);
+        if (p.kit.rfind("Stand", 0) == 0)
+            detail->nearOnly.emplace_back(AddStandFlash(crowdObject->transform(), p));
     AddStartLights(tiers[0], kits, dressing.startLights);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -199,6 +200,32 @@ TEST_F(DressedScene, QualityLevelsShowTheTiersAndTheLowestDropsTheCrowd) {
     }
     EXPECT_LT(triangles[0] * 2, triangles[5]) << "the lowest level keeps most of the dressing";
     EXPECT_LT(triangles[1], triangles[3]);
+}
+
+TEST_F(DressedScene, SmallThingsShowOnlyNearTheCamera) {
+    GameObject* dressing = Load("TrackValley", true);
+    ASSERT_NE(dressing, nullptr);
+    auto* detail = dressing->GetComponent<DressingDetail>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_FALSE(detail->nearOnly.empty());
+    GameObject* eye = GameObject::Create("Eye");
+    eye->tag = "MainCamera";
+    auto* camera = eye->AddComponent<Camera>();
+    camera->depth = 100;
+    auto shown = [&] {
+        int n = 0;
+        for (auto& go : detail->nearOnly) n += go->activeSelf();
+        return n;
+    };
+    eye->transform()->SetPosition(Vector3(5000, 100, 5000));  // far off the track
+    Frames(1);
+    EXPECT_EQ(shown(), 0);
+    // Above the finish line every nearby stretch shows and the far ones stay hidden.
+    const TrackLayout& layout = *FindObjectOfType<TrackBuilder>()->layout();
+    eye->transform()->SetPosition(layout.finishLine.position + Vec3::up * 5.0f);
+    Frames(1);
+    EXPECT_GT(shown(), 0);
+    EXPECT_LT(shown(), int(detail->nearOnly.size()));
 }
 
 TEST_F(DressedScene, TheCrowdMovesAndItsGroupsMoveApart) {
