@@ -8,7 +8,7 @@ trap 'rm -rf "$out"' EXIT
 mkdir -p "$out/resources/ui" "$out/resources/menus" "$out/resources/props"
 python3 "$repo/tools/gen_menus.py" --out "$out"
 python3 "$repo/tools/gen_hud.py" --out "$out/resources/ui"
-python3 "$repo/tools/gen_props.py" --out "$out/resources/props"
+python3 "$repo/tools/gen_props.py" --out "$out"
 status=0
 while IFS= read -r -d '' f; do
   rel="${f#"$out"/}"

@@ -208,10 +208,10 @@ TEST_F(DressedScene, SmallThingsShowOnlyNearTheCamera) {
     auto* detail = dressing->GetComponent<DressingDetail>();
     ASSERT_NE(detail, nullptr);
     ASSERT_FALSE(detail->nearOnly.empty());
+    for (Camera* c : std::vector<Camera*>(Camera::allCameras())) c->SetEnabled(false);
     GameObject* eye = GameObject::Create("Eye");
     eye->tag = "MainCamera";
-    auto* camera = eye->AddComponent<Camera>();
-    camera->depth = 100;
+    eye->AddComponent<Camera>();
     auto shown = [&] {
         int n = 0;
         for (auto& go : detail->nearOnly) n += go->activeSelf();
