@@ -6,6 +6,7 @@
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Toast.h"
 
 namespace {
 const bool registered = RegisterComponent<AdManager>("AdManager");
@@ -115,7 +116,8 @@ void AdManager::ShowRewardedVideo(std::function<void()> callback) {
         isLoaded = false;
         rewardedAd->Show();
     } else {
-        RequestCarreerr();
+        RequestCarreerr();  // this press only loads it
+        Toast::Show("The video is loading: press again to watch it");
     }
 }
 

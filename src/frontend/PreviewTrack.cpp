@@ -32,11 +32,12 @@ void PreviewTrack::OnEnable() {
     });
     Setup();
     if (AdManager* ads = AdManager::instance.get()) ads->RequestBanner();
-    Invoke([this] { Show(); }, kBannerDelay);
+    Invoke([this] { Show(); }, kBannerDelay, kBannerInvoke);
 }
 
 void PreviewTrack::OnDisable() {
     back_.Remove();
+    CancelInvoke(kBannerInvoke);  // a preview closed at once must not leave its banner behind
     if (AdManager* ads = AdManager::instance.get()) ads->HideBanner();
 }
 

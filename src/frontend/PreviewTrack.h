@@ -16,6 +16,7 @@ class PreviewTrack : public Component {
 public:
     static constexpr float kAdInterval = 180;  // seconds of play between ads before races
     static constexpr float kBannerDelay = 0.1f;
+    static constexpr const char* kBannerInvoke = "Show";
 
     Ref<Image> trackImage;
     Ref<Text> lapText;
@@ -30,12 +31,14 @@ public:
     void OnDisable() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("trackImage", &PreviewTrack::trackImage), field("lapText", &PreviewTrack::lapText)};
+        return std::tuple{field("trackImage", &PreviewTrack::trackImage),
+                          field("lapText", &PreviewTrack::lapText)};
     }
 
 private:
     BackHandler back_;  // Escape closes the preview
     static constexpr auto methods() {
-        return std::tuple{method("StartGame", &PreviewTrack::StartGame), method("Setup", &PreviewTrack::Setup)};
+        return std::tuple{method("StartGame", &PreviewTrack::StartGame),
+                          method("Setup", &PreviewTrack::Setup)};
     }
 };
