@@ -57,6 +57,15 @@ void MenuTabs::PressTab(int index) {
 
 void MenuTabs::LateUpdate() { PlaceTabs(); }
 
+// More tabs than the bar is wide (or a narrow window) shrink the row as a whole, so no tab runs
+// under the buttons beside the bar.
+void MenuTabs::FitToBar(Transform& bar, float rowWidth) {
+    const RectTransform* barRect = bar.GetComponent<RectTransform>();
+    if (!barRect || rowWidth <= 0) return;
+    const float s = std::min(1.0f, barRect->size().x / rowWidth);
+    if (bar.localScale() != Vector3(s, s, 1)) bar.SetLocalScale(Vector3(s, s, 1));
+}
+
 void MenuTabs::PlaceTabs() {
     std::vector<RectTransform*> rects;
     float total = 0;
@@ -67,6 +76,7 @@ void MenuTabs::PlaceTabs() {
         }
     if (rects.empty()) return;
     total += spacing * float(rects.size() - 1);
+    if (tabBar) FitToBar(*tabBar, total);
     float x = -total / 2;
     for (RectTransform* rt : rects) {
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

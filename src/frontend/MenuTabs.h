@@ -71,6 +71,7 @@ public:
 private:
     void Build();
     void PlaceTabs();
+    static void FitToBar(Transform& bar, float rowWidth);
     void AddToBar(GameObject* button, int index);
     void PressTab(int index);
     std::vector<std::string> builtPanels_;

@@ -4,7 +4,9 @@
 #include "frontend/MenuTabs.h"
 #include "frontend/QuickRaceFlow.h"
 #include "platform/Log.h"
+#include "platform/Screen.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/MotocrossRaceManager.h"
 #include "state/DataResources.h"
@@ -193,4 +195,29 @@ TEST_F(MainMenuTest, EveryButtonAPlayerPressesClicksOnce) {
     ASSERT_NE(PopupManager::instance->Topmost(), nullptr);
     expectOneClick("escape on the question", [&] { PressKey(Key::Escape); });
     EXPECT_EQ(PopupManager::instance->Topmost(), nullptr);
+}
+
+namespace {
+// Screen-space x extent of a UI object.
+std::pair<float, float> ScreenSpan(GameObject* go) {
+    const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+    float lo = c[0].x, hi = c[0].x;
+    for (const Vector3& p : c) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    return {lo, hi};
+}
+}  // namespace
+
+TEST_F(MainMenuTest, NoTabRunsUnderTheHomeOrQuitButtonInWideOrSquareWindows) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{800, 600}}) {
+        Screen::SetResolution(w, h);
+        for (int i = 0; i < 3; ++i) Frame();
+        const float homeRight = ScreenSpan(Find("TopBar")->transform()->Find("Home")->gameObject()).second;
+        const float quitLeft = ScreenSpan(Find("TopBar")->transform()->Find("Quit")->gameObject()).first;
+        for (const auto& tab : tabs->tabButtons) {
+            auto [lo, hi] = ScreenSpan(tab.get());
+            EXPECT_GE(lo, homeRight) << tab->name << " at " << w << "x" << h;
+            EXPECT_LE(hi, quitLeft) << tab->name << " at " << w << "x" << h;
+        }
+    }
+    Screen::SetResolution(1280, 720);
 }
