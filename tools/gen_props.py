@@ -409,12 +409,11 @@ def tyre_wall(cells, painted):
 
 
 def board(cells, i):
-    """A sponsor board 6 m long on two posts, its face toward the road."""
+    """A sponsor board 6 m long standing on the ground, its face toward the road: one box, as there
+    are many of them."""
     return kit("Board%d" % i, 0, [
-        part("box", cells, "brand%d" % i, (0, 0.95, 0), (6, 0.9, 0.06), mirrored=True),
-        part("box", cells, "metal", (-2.7, 0.3, -0.06), (0.08, 0.6, 0.08)),
-        part("box", cells, "metal", (2.7, 0.3, -0.06), (0.08, 0.6, 0.08)),
-    ], (0, 0.7, 0, 6, 1.4, 0.3))
+        part("box", cells, "brand%d" % i, (0, 0.6, 0), (6, 1.0, 0.08), mirrored=True),
+    ], (0, 0.6, 0, 6, 1.2, 0.3))
 
 
 def flag(cells, colour):
@@ -466,26 +465,29 @@ def tent(cells, canvas):
 STAND_STEPS = 5
 
 
-def stand(cells, seat):
-    """12 m of grandstand facing the road: five stepped rows under a roof on posts, a crowd strip on
-    every row (the crowd shows from tier 2 on its own)."""
+def stand(cells, seat, roof=True):
+    """12 m of grandstand facing the road: five stepped rows (under a roof on posts, or open as an
+    arena's terraces), a crowd strip on every row (the crowd shows from tier 2 on its own)."""
     parts, step_h, step_d = [], 0.55, 0.9
     for i in range(STAND_STEPS):
         top = (i + 1) * step_h
         parts.append(part("box", cells, seat, (0, top * 0.5, -(i + 0.5) * step_d), (12, top, step_d)))
     back = -STAND_STEPS * step_d
     height = STAND_STEPS * step_h
-    parts.append(part("box", cells, "concrete", (0, (height + 2.6) * 0.5, back - 0.1), (12.2, height + 2.6, 0.2)))
-    parts.append(part("box", cells, "roofGrey", (0, height + 2.7, back * 0.5 + 0.2), (12.6, 0.15, -back + 1.4),
-                      euler=(-6, 0, 0)))
-    for x in (-5.9, 5.9):
-        parts.append(part("box", cells, "metal", (x, (height + 2.6) * 0.5, 0.3), (0.12, height + 2.6, 0.12)))
+    if roof:  # an arena's terraces stand against its own wall
+        parts.append(part("box", cells, "concrete", (0, (height + 2.6) * 0.5, back - 0.1),
+                          (12.2, height + 2.6, 0.2)))
+        parts.append(part("box", cells, "roofGrey", (0, height + 2.7, back * 0.5 + 0.2), (12.6, 0.15, -back + 1.4),
+                          euler=(-6, 0, 0)))
+        for x in (-5.9, 5.9):
+            parts.append(part("box", cells, "metal", (x, (height + 2.6) * 0.5, 0.3), (0.12, height + 2.6, 0.12)))
     for i in range(STAND_STEPS):
         for half in (-1, 1):
             parts.append(part("quad", cells, "crowd%d" % ((i * 2 + (half + 1) // 2) % 4),
                               (half * 3, (i + 1) * step_h + 0.55, -i * step_d - step_d * 0.55), (6, 1.1, 1),
                               euler=(0, 180, 0), cards=True, crowd=True))
-    return kit("Stand" + seat[5:], 1, parts, (0, height * 0.5 + 0.5, back * 0.5, 12.4, height + 1, -back + 0.6))
+    collider = (0, height * 0.5 + 0.5, back * 0.5, 12.4, height + 1, -back + 0.6)
+    return kit("Stand" + (seat[5:] if roof else "Open"), 1, parts, collider)
 
 
 def start_lights(cells, state):
@@ -528,7 +530,7 @@ def dressing_kits(cells):
     kits += [marshal_post(cells)]
     kits += [van(cells, v) for v in ("vanWhite", "vanBlue", "vanBlack")]
     kits += [tent(cells, c) for c in ("canvasRed", "canvasBlue", "canvasYellow")]
-    kits += [stand(cells, s) for s in ("seatsBlue", "seatsRed")]
+    kits += [stand(cells, s) for s in ("seatsBlue", "seatsRed")] + [stand(cells, "seatsRed", roof=False)]
     kits += [start_lights(cells, s) for s in ("Red", "Green", "Off")]
     for biome, cell in (("Meadow", "rockGrey"), ("Desert", "rockRed"), ("Forest", "rockMoss"),
                         ("Stadium", "rockDark")):

@@ -606,8 +606,10 @@ void TrackBuilder::BuildDressing(Transform* parent) {
             into, "Dressing" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ), mesh, key.cards);
         if (key.tier >= kDressingTiers - 1) detail->nearOnly.emplace_back(go);
     }
+    // A photographer in every third stand: each flash is a draw of its own.
+    int stands = 0;
     for (const DressingPlace& p : dressing.places)
-        if (p.kit.rfind("Stand", 0) == 0)
+        if (p.kit.rfind("Stand", 0) == 0 && stands++ % 3 == 0)
             detail->nearOnly.emplace_back(AddStandFlash(crowdObject->transform(), p));
     AddStartLights(tiers[0], kits, dressing.startLights);
 }

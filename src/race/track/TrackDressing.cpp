@@ -193,13 +193,14 @@ void TrackDressing::PlaceStandsAlongFences() {
                  {{hi.x - in, 0, lo.z}, {hi.x - in, 0, hi.z}, {-1, 0, 0}},
                  {{hi.x, 0, hi.z - in}, {lo.x, 0, hi.z - in}, {0, 0, -1}},
                  {{lo.x + in, 0, hi.z}, {lo.x + in, 0, lo.z}, {1, 0, 0}}};
+    // Open terraces with a gap after each, so the arena's walls show through.
     int n = 0;
     for (const Side& s : sides) {
         const float length = Vec3::Distance(s.from, s.to);
         const Vector3 along = (s.to - s.from) / length;
         for (float d = kStandLength; d + kStandLength <= length; d += kStandLength + 0.2f)
-            TryPlace(n++ % 3 ? "StandBlue" : "StandRed", s.from + along * d, YawOf(s.inward),
-                     kStandLength * 0.45f, 6);
+            if (n++ % 2 == 0)
+                TryPlace("StandOpen", s.from + along * d, YawOf(s.inward), kStandLength * 0.45f, 6);
     }
 }
 
