@@ -345,7 +345,7 @@ def cumulus_at(clouds, n, u, deg, tiling):
                 if d > best:
                     best, height = d, clamp01((deg - base) / (dy + ry))
     if best > 0:
-        best = clamp01((best + (n.fbm(u, deg / 30, 12, 3) - 0.5) * 0.9) * 2.0)
+        best = clamp01((best + (n.fbm(u, deg / 30, 12, 3) - 0.5) * 0.9) * 1.3)
     return best, height
 
 

@@ -6,21 +6,33 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 
 namespace {
-Matrix4 ViewOf(const Transform* t) {
-    Matrix4 world = glm::translate(Matrix4(1), t->position()) * glm::mat4_cast(t->rotation());
+Matrix4 ViewOf(const Vector3& position, const Quaternion& rotation) {
+    Matrix4 world = glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation);
     return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(world);
+}
+
+Matrix4 ProjectorView(const ShadowProjector& p) {
+    const Transform* t = p.transform();
+    const Light* sun = Light::sun();
+    const Transform* target = p.target.get();
+    if (!p.followLight || !sun || !target) return ViewOf(t->position(), t->rotation());
+    const Vector3 along = sun->transform()->forward();
+    const float back = Vec3::Distance(t->position(), target->position());
+    const Vector3 up = std::abs(along.y) > 0.99f ? target->forward() : Vec3::up;
+    return ViewOf(target->position() - along * back, Quat::LookRotation(along, up));
 }
 
 Matrix4 ProjectorViewProj(const ShadowProjector& p) {
     float s = std::max(p.orthographicSize, 0.01f);
     float n = std::max(p.nearClipPlane, 0.0f), f = std::max(p.farClipPlane, n + 0.01f);
-    return glm::ortho(-s, s, -s, s, n, f) * ViewOf(p.transform());
+    return glm::ortho(-s, s, -s, s, n, f) * ProjectorView(p);
 }
 }  // namespace
 

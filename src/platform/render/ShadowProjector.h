@@ -18,6 +18,9 @@ public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 12;
     float opacity = 0.6f;
+    /// Casts along the brightest light instead of the object's +z, from as far back toward the
+    /// light as this object stands from its target: a low sun throws a long shadow.
+    bool followLight = false;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -32,6 +35,7 @@ public:
                           field("orthographicSize", &ShadowProjector::orthographicSize),
                           field("nearClipPlane", &ShadowProjector::nearClipPlane),
                           field("farClipPlane", &ShadowProjector::farClipPlane),
-                          field("opacity", &ShadowProjector::opacity)};
+                          field("opacity", &ShadowProjector::opacity),
+                          field("followLight", &ShadowProjector::followLight)};
     }
 };

@@ -182,6 +182,28 @@ TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
     }
 }
 
+TEST_F(RenderSceneTest, AShadowThatFollowsTheLightFallsAwayFromALowSun) {
+    GameObject* sun = engine->CreateObject("Sun");
+    sun->transform()->SetEulerAngles({35, 90, 0});  // low, shining toward +x
+    sun->AddComponent<Light>();
+    AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+    GameObject* box = AddShape("Cube", {0, 1.2f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.6f));
+    GameObject* shadow = engine->CreateObject("Shadow");
+    shadow->transform()->SetPosition({0, 5, 0});
+    shadow->transform()->SetEulerAngles({90, 0, 0});  // would look straight down
+    auto* projector = shadow->AddComponent<ShadowProjector>();
+    projector->target = box->transform();
+    projector->orthographicSize = 2.0f;
+    projector->opacity = 0.8f;
+    projector->followLight = true;
+    AddCamera({0, 9, 0}, {90, 0, 0});  // straight down on the origin, +x to the right
+    Render();
+    // The box stands 1.2 m up: a 35-degree sun throws its shadow about 1.7 m toward +x.
+    const float downwind = Mean(0.6f, 0.48f, 0.64f, 0.52f).r;
+    const float upwind = Mean(0.36f, 0.48f, 0.4f, 0.52f).r;
+    EXPECT_LT(downwind, upwind - 0.2f) << "the shadow lies on the side away from the sun";
+}
+
 TEST_F(RenderSceneTest, BloomBrightensTheSurroundingsOfBrightObjects) {
     AddShape("Cube", {0, 0, 0}, MakeMaterial({1, 1, 1}));
     Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
