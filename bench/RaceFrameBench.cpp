@@ -2,15 +2,38 @@
 // test circuit, measured once the field is spread out along the lap. "pose" 0 switches the riders'
 // pose animator and limb rig off, to tell the bike, route and AI work apart from the rider model.
 // Heap allocations during the measured frames are counted too: the per-step work makes none.
+//
+// DrawnRaceFrame is the frame a player sees: a shipped track scene at 1280x720 on the machine's GL
+// (software GL with SDL_VIDEODRIVER=offscreen) at the default quality, 8 riders, the HUD and the
+// map, the player's bike ridden by the computer well into the lap. Besides the wall time it
+// reports the process CPU time a frame (every thread: on software GL the pixels' cost, and what a
+// two-core machine pays), the draw calls, the triangles and the resident memory.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "../tests/helpers/TestTrack.h"
 #include "Allocations.h"
+#include "BenchWindow.h"
+#include "platform/Files.h"
+#include "platform/FrameProfiler.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+#include "race/MotocrossRaceManager.h"
+#include "race/SkipOpening.h"
 #include "rider/MotocrossAnimator.h"
 #include "rider/RiderRig.h"
+#include "state/QualityData.h"
+#include "state/QualityManager.h"
+#include "state/StaticData.h"
+#include "state/TrackProperties.h"
 
 namespace {
 void RaceFrame(benchmark::State& state) {
@@ -51,6 +74,80 @@ void RaceFrame(benchmark::State& state) {
     Resources::Clear();
 }
 }  // namespace
+
+namespace {
+const char* const kTracks[] = {"TrackValley", "TrackDesert", "TrackForest", "TrackStadium"};
+
+void DrawnRaceFrame(benchmark::State& state) {
+    const char* scene = kTracks[state.range(0)];
+    state.SetLabel(scene);
+    if (!OpenBenchWindow()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    LogCapture quiet;
+    const auto data = std::filesystem::temp_directory_path() / "mx-drawn-race-bench";
+    std::filesystem::create_directories(data);
+    Files::SetDataDir(data.string());
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("opponents", 8);
+    PlayerPrefs::SetInt("controller", 0);  // the computer rides the player's bike
+    Input::Reset();
+    Random::InitState(5);
+    {
+        auto engine = std::make_unique<Engine>();
+        StaticData::Instance()->isFreeRide = false;
+        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
+        if (!renderer->Initialize()) {
+            state.SkipWithError("renderer did not start");
+            return;
+        }
+        renderer->SetScreenSize(1280, 720);
+        if (!SceneManager::LoadSceneNow(scene)) {
+            state.SkipWithError("no track scene");
+            return;
+        }
+        engine->Frame(1 / 60.0f);
+        if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
+        for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);  // countdown, start and into the lap
+        for (int f = 0; f < 10; ++f) {
+            engine->Frame(1 / 60.0f);
+            Window::Swap();
+        }
+        const double cpuBefore = FrameProfiler::ProcessCpuSeconds();
+        for (auto _ : state) {
+            engine->Frame(1 / 60.0f);
+            Window::Swap();
+        }
+        const double frames = double(state.iterations());
+        state.counters["cpu_ms"] = (FrameProfiler::ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
+        state.counters["draws"] = double(renderer->stats().drawCalls);
+        state.counters["triangles"] = double(renderer->stats().triangles);
+        state.counters["rss_mb"] = double(FrameProfiler::ResidentBytes()) / (1024 * 1024);
+        state.counters["riders"] =
+            double(MotocrossRaceManager::instance ? MotocrossRaceManager::instance->count : 0);
+        // MX_BENCH_SHOTS=<folder> keeps the last frame of each track to look at.
+        if (const char* dir = std::getenv("MX_BENCH_SHOTS"))
+            renderer->SaveScreenshot(std::string(dir) + "/race-" + scene + ".png");
+        engine.reset();
+    }
+    SceneManager::ResetRegistry();
+    QualityManager::instance = nullptr;
+    QualityData::instance = nullptr;
+    TrackProperties::instance = nullptr;
+    Resources::Clear();
+    RenderSettings::Reset();
+    PlayerPrefs::Reload();
+    std::filesystem::remove_all(data);
+}
+}  // namespace
+
+BENCHMARK(DrawnRaceFrame)
+    ->DenseRange(0, 3)
+    ->ArgName("track")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 BENCHMARK(RaceFrame)
     ->ArgNames({"riders", "pose"})

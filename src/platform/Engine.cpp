@@ -1,9 +1,9 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include <algorithm>
-
+#include "platform/FrameProfiler.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TypeRegistry.h"
@@ -184,12 +184,17 @@ void Engine::RunFixedStep() {
     time_.fixedTime += time_.fixedDeltaTime;
     ++fixedStepCount_;
     RunPass(kFixed, &Component::FixedUpdate);
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(time_.fixedDeltaTime);
+    {
+        FrameProfiler::Scope physics(FramePhase::Physics);
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(time_.fixedDeltaTime);
+    }
     RunRoutines(WaitKind::FixedStep);
     time_.inFixedStep = false;
 }
 
 int Engine::Frame(float realDelta) {
+    FrameProfiler::BeginFrame();
+    FrameProfiler::Scope whole(FramePhase::Engine);
     if (realDelta < 0) realDelta = 0;
     time_.frameCount++;
     time_.realtime += realDelta;

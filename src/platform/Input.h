@@ -25,6 +25,7 @@ enum class Key {
     P,
     R,
     F,
+    F3,
     F11,
     F12,
     Tab,

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FrameProfiler.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DiagnosticsOverlay.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 #include "platform/window/Window.h"
 
@@ -105,6 +107,7 @@ const RenderStats& RenderSystem::stats() const { return impl_->stats; }
 void RenderSystem::RenderFrame() {
     Impl& m = *impl_;
     if (!m.ok) return;
+    FrameProfiler::Scope drawing(FramePhase::Drawing);
     m.stats = {};
     glEnable(GL_CULL_FACE);
     m.cullEnabled = true;
@@ -160,6 +163,9 @@ void RenderSystem::RenderFrame() {
     m.ResetState();
     m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH);
     for (size_t i = 0; i < overlayPainters.size(); ++i) overlayPainters[i](*this);
+    DiagnosticsOverlay::HandleKeys();
+    if (DiagnosticsOverlay::visible())
+        m.ui.PaintPanel(*m.gpu, m.shaders, m.screenW, m.screenH, DiagnosticsOverlay::Lines(m.stats));
     glBindVertexArray(0);
 }
 

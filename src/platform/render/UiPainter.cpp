@@ -459,13 +459,10 @@ void UiPainter::Flush() {
     vertices_.clear();
 }
 
-void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height) {
-    UISystem* ui = UISystem::Find();
-    if (!ui) return;
-    std::vector<Graphic*> graphics = ui->GraphicsInDrawOrder();
-    if (graphics.empty()) return;
+bool UiPainter::BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, float unitsW,
+                           float unitsH) {
     ScreenProgram* p = shaders.Screen("ui");
-    if (!p->id) return;
+    if (!p->id) return false;
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -483,12 +480,10 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
     glUseProgram(p->id);
     program_ = int(p->id);
     alphaOnlyLoc_ = p->Uniform("uAlphaOnly");
-    // UI positions are screen units; the render target may have another size (tests, resizes).
-    float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));
-    glUniform2f(p->Uniform("uScreen"), sw, sh);
+    glUniform2f(p->Uniform("uScreen"), unitsW, unitsH);
     glUniform1i(p->Uniform("uTex"), 0);
-    pixelScaleX_ = float(width) / sw;
-    pixelScaleY_ = float(height) / sh;
+    pixelScaleX_ = float(width) / unitsW;
+    pixelScaleY_ = float(height) / unitsH;
     height_ = height;
     white_ = gpu.white();
     glViewport(0, 0, width, height);
@@ -500,6 +495,26 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
     texture_ = 0;
     clip_ = {};
     alphaOnly_ = false;
+    return true;
+}
+
+void UiPainter::EndPaint() {
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height) {
+    UISystem* ui = UISystem::Find();
+    if (!ui) return;
+    std::vector<Graphic*> graphics = ui->GraphicsInDrawOrder();
+    if (graphics.empty()) return;
+    // UI positions are screen units; the render target may have another size (tests, resizes).
+    float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));
+    if (!BeginPaint(gpu, shaders, width, height, sw, sh)) return;
     for (Graphic* g : graphics) {
         if (auto* img = dynamic_cast<Image*>(g))
             EmitImage(*img, &gpu);
@@ -512,10 +527,44 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
         else if (auto* cover = dynamic_cast<ScreenTransition*>(g))
             EmitTransition(*cover, &gpu);
     }
-    Flush();
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    EndPaint();
+}
+
+void UiPainter::PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,
+                           const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    // Pixel units, sized to stay readable on small and large windows alike.
+    const int px = std::clamp(height / 40, 12, 28);
+    FontAtlas* atlas = fonts_.Get("", false, px);
+    if (!atlas || !BeginPaint(gpu, shaders, width, height, float(width), float(height))) return;
+    const float pad = float(px) * 0.5f, lineHeight = float(px) * 1.3f, margin = 8;
+    float widest = 0;
+    for (const std::string& line : lines) {
+        float w = 0;
+        for (size_t i = 0; i < line.size();)
+            if (const Glyph* g = atlas->Find(NextCodepoint(line, i))) w += g->advance;
+        widest = std::max(widest, w);
+    }
+    const float top = float(height) - margin, boxH = lineHeight * float(lines.size()) + pad * 2;
+    const Frame box{Vector2(margin, top - boxH), Vector2(widest + pad * 2, 0), Vector2(0, boxH)};
+    Use(white_, false, Clip{});
+    Quad(vertices_, box, 0, 0, 1, 1, UvRect{}, 0, 0, 1, 1, Color(0, 0, 0, 0.65f));
+    Use(atlas->texture, true, Clip{});
+    float baseline = top - pad - float(px) * 0.9f;
+    for (const std::string& line : lines) {
+        float penX = margin + pad;
+        for (size_t i = 0; i < line.size();) {
+            const Glyph* g = atlas->Find(NextCodepoint(line, i));
+            if (!g) continue;
+            if (g->x1 > g->x0) {
+                const Frame glyph{Vector2(penX + g->x0, baseline + g->y0), Vector2(g->x1 - g->x0, 0),
+                                  Vector2(0, g->y1 - g->y0)};
+                Quad(vertices_, glyph, 0, 0, 1, 1, UvRect{g->u0, g->v0, g->u1, g->v1}, 0, 0, 1, 1,
+                     Color(1, 1, 1, 1));
+            }
+            penX += g->advance;
+        }
+        baseline -= lineHeight;
+    }
+    EndPaint();
 }

@@ -13,6 +13,7 @@
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/FrameProfiler.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -74,6 +75,8 @@ Key KeyOf(SDL_Scancode sc) {
             return Key::R;
         case SDL_SCANCODE_F:
             return Key::F;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
         case SDL_SCANCODE_F11:
             return Key::F11;
         case SDL_SCANCODE_F12:
@@ -371,6 +374,8 @@ void Window::PollEvents() {
 bool Window::closeRequested() { return W().closeRequested; }
 
 void Window::Swap() {
+    // The software GL finishes the frame's pixels here: the driver's share of the frame.
+    FrameProfiler::Scope driver(FramePhase::Driver);
     if (W().window) SDL_GL_SwapWindow(W().window);
 }
 
@@ -438,6 +443,7 @@ int RunWindowed(const AppOptions& o) {
             code = 2;
         } else {
             auto last = Clock::now(), runStart = last;
+            const double cpuStart = FrameProfiler::ProcessCpuSeconds();
             int frames = 0;
             while (!App::quitRequested() && !Window::closeRequested()) {
                 auto start = Clock::now();
@@ -462,7 +468,9 @@ int RunWindowed(const AppOptions& o) {
             }
             double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
             if (frames > 1)
-                Logf("{} frames in {:.1f} s: {:.1f} ms a frame", frames, seconds, seconds * 1000.0 / frames);
+                Logf("{} frames in {:.1f} s: {:.1f} ms a frame, {:.1f} ms of CPU a frame", frames, seconds,
+                     seconds * 1000.0 / frames,
+                     (FrameProfiler::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames);
             if (App::quitRequested()) code = App::exitCode();
         }
     }

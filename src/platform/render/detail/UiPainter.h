@@ -2,6 +2,7 @@
 // Renderer-internal: draws the screen UI (images and texts of the screen-space canvases, in the UI
 // layer's drawing order) over the 3D view, batched by texture and clip rectangle.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Mathf.h"
@@ -26,6 +27,9 @@ public:
     ~UiPainter();
     /// Draws onto the bound framebuffer of `width` x `height` pixels.
     void Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height);
+    /// A block of plain lines on a dark panel at the top left, in pixels (debug read-outs).
+    void PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,
+                    const std::vector<std::string>& lines);
     void Release();
     FontLibrary& fonts() { return fonts_; }
 
@@ -43,6 +47,9 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool operator==(const Clip&) const = default;
     };
+    // GL state for drawing in `unitsW` x `unitsH` units onto `width` x `height` pixels.
+    bool BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, float unitsW, float unitsH);
+    void EndPaint();
     void Flush();
     void Use(uint32_t texture, bool alphaOnly, const Clip& clip);
     Clip ClipOf(const Graphic& g) const;
