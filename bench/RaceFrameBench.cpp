@@ -97,30 +97,34 @@ void DrawnRaceFrame(benchmark::State& state) {
     {
         auto engine = std::make_unique<Engine>();
         StaticData::Instance()->isFreeRide = false;
-        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
-        if (!renderer->Initialize()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
-        renderer->SetScreenSize(1280, 720);
         if (!SceneManager::LoadSceneNow(scene)) {
             state.SkipWithError("no track scene");
             return;
         }
         engine->Frame(1 / 60.0f);
         if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
-        for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);  // countdown, start and into the lap
+        // Countdown, start and into the lap without drawing; the renderer uploads what it needs later.
+        for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);
+        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
+        if (!renderer->Initialize()) {
+            state.SkipWithError("renderer did not start");
+            return;
+        }
+        renderer->SetScreenSize(1280, 720);
         for (int f = 0; f < 10; ++f) {
             engine->Frame(1 / 60.0f);
             Window::Swap();
         }
-        const double cpuBefore = FrameProfiler::ProcessCpuSeconds();
+        const double cpuBefore = FrameProfiler::ProcessCpuSeconds(),
+                     mainBefore = FrameProfiler::ThreadCpuSeconds();
         for (auto _ : state) {
             engine->Frame(1 / 60.0f);
             Window::Swap();
         }
         const double frames = double(state.iterations());
         state.counters["cpu_ms"] = (FrameProfiler::ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
+        // The game's own thread: what bounds the frame rate when the GL's threads have cores to spare.
+        state.counters["main_cpu_ms"] = (FrameProfiler::ThreadCpuSeconds() - mainBefore) * 1000 / frames;
         state.counters["draws"] = double(renderer->stats().drawCalls);
         state.counters["triangles"] = double(renderer->stats().triangles);
         state.counters["rss_mb"] = double(FrameProfiler::ResidentBytes()) / (1024 * 1024);

@@ -97,9 +97,15 @@ long FrameProfiler::ResidentBytes() {
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
 }
 
-double FrameProfiler::ProcessCpuSeconds() {
+namespace {
+double CpuSeconds(int who) {
     rusage u{};
-    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    if (getrusage(who, &u) != 0) return 0;
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
+}  // namespace
+
+double FrameProfiler::ProcessCpuSeconds() { return CpuSeconds(RUSAGE_SELF); }
+
+double FrameProfiler::ThreadCpuSeconds() { return CpuSeconds(RUSAGE_THREAD); }

@@ -28,6 +28,8 @@ public:
     static void SetSampleCpu(bool on);
     /// CPU time of the process so far, every thread.
     static double ProcessCpuSeconds();
+    /// CPU time of the calling thread so far.
+    static double ThreadCpuSeconds();
     /// Resident memory of the process in bytes (0 where the system does not tell).
     static long ResidentBytes();
 

@@ -36,6 +36,21 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& local, const Matr
         if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), we) < 0) return false;
     return true;
 }
+// Shaders by the order their surfaces are best drawn in: objects, then the road lying on the
+// ground, trees, and the ground last, so the ground's pixels under the others fail the depth test
+// before they are shaded.
+int OcclusionRank(ShaderRole role) {
+    switch (role) {
+        case ShaderRole::Road:
+            return 1;
+        case ShaderRole::Tree:
+            return 2;
+        case ShaderRole::Grass:
+            return 3;
+        default:
+            return 0;
+    }
+}
 }  // namespace
 
 void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
@@ -118,6 +133,8 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
     auto byState = [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
+        if (const int ra = OcclusionRank(a.program->role), rb = OcclusionRank(b.program->role); ra != rb)
+            return ra < rb;
         if (a.program != b.program) return a.program < b.program;
         if (a.material != b.material) return a.material < b.material;
         // Near first, so the depth test spares the shading of what is hidden behind.

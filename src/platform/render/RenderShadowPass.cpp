@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,6 +14,8 @@
 #include "platform/render/detail/RenderSystemImpl.h"
 
 namespace {
+using Bounds3 = RenderSystem::Impl::Bounds3;
+
 Matrix4 ViewOf(const Vector3& position, const Quaternion& rotation) {
     Matrix4 world = glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation);
     return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(world);
@@ -33,6 +36,45 @@ Matrix4 ProjectorViewProj(const ShadowProjector& p) {
     float s = std::max(p.orthographicSize, 0.01f);
     float n = std::max(p.nearClipPlane, 0.0f), f = std::max(p.farClipPlane, n + 0.01f);
     return glm::ortho(-s, s, -s, s, n, f) * ProjectorView(p);
+}
+
+// Grows `box` (projector clip space) by a mesh's bounds.
+void AddBounds(const Matrix4& toProjector, const Bounds& local, Bounds3& box) {
+    const Vector3 c = local.center(), e = local.size() * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner = c + Vector3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+        const Vector3 p = Vector3(toProjector * Vector4(corner, 1));
+        box.lo = glm::min(box.lo, p);
+        box.hi = glm::max(box.hi, p);
+    }
+}
+
+// The part of a projector's box where its caster's shadow can fall: within the caster's outline,
+// from the caster's nearest point along the projection to the far end. Nothing nearer to the
+// light than the caster itself can be in its shadow.
+Bounds3 ReceiverBox(const Bounds3& caster) {
+    const float rim = 0.04f;  // a few silhouette texels, for the filtered edge
+    Bounds3 box;
+    box.lo = glm::clamp(caster.lo - rim, Vector3(-1), Vector3(1));
+    box.hi = Vector3(glm::clamp(Vector2(caster.hi) + rim, Vector2(-1), Vector2(1)), 1.0f);
+    return box;
+}
+
+// Points of a box's edges in front of the camera's near plane, as clip coordinates.
+int VisibleEdgePoints(const std::array<Vector4, 8>& corners, std::array<Vector4, 24>& out) {
+    constexpr float kNear = 0.01f;
+    int n = 0;
+    for (int a = 0; a < 8; ++a)
+        for (int bit : {1, 2, 4}) {
+            if (a & bit) continue;
+            const Vector4 p = corners[size_t(a)], q = corners[size_t(a | bit)];
+            const bool pIn = p.w > kNear, qIn = q.w > kNear;
+            if (pIn) out[size_t(n++)] = p;
+            if (qIn) out[size_t(n++)] = q;
+            if (pIn != qIn) out[size_t(n++)] = p + (q - p) * ((kNear - p.w) / (q.w - p.w));
+            if (n > 21) return n;
+        }
+    return n;
 }
 }  // namespace
 
@@ -89,10 +131,12 @@ void RenderSystem::Impl::RenderSilhouettes() {
         ShadowProjector* sp = jobs[i].projector;
         Vector4 t = tiles[i];
         glViewport(int(t.x), int(t.y), int(t.z), int(t.w));
-        silhouetteTiles[sp] =
+        Silhouette& silhouette = silhouetteTiles[sp];
+        silhouette.tile =
             Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
         Matrix4 vp = ProjectorViewProj(*sp);
         glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(vp));
+        Bounds3 caster;
         for (MeshRenderer* r : sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
             shadowCasters.insert(r);
             if (!r->castShadows || !r->enabled()) continue;
@@ -100,30 +144,34 @@ void RenderSystem::Impl::RenderSilhouettes() {
             if (!f || !f->mesh) continue;
             const GpuMesh* g = gpu->Mesh(*f->mesh);
             if (!g) continue;
-            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(r->transform()->localToWorldMatrix()));
+            const Matrix4& model = r->transform()->localToWorldMatrix();
+            AddBounds(vp * model, g->bounds, caster);
+            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
             glBindVertexArray(g->vao);
             boundVao = g->vao;
             for (auto [first, count] : g->submeshes)
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
             stats.drawCalls++;
         }
+        if (caster.lo.x <= caster.hi.x) silhouette.receiver = ReceiverBox(caster);
     }
     glEnable(GL_DEPTH_TEST);
 }
 
-bool RenderSystem::Impl::DecalRect(const ShadowProjector& sp, int vx, int vy, int vw, int vh, int rect[4]) {
-    Matrix4 toWorld = glm::inverse(ProjectorViewProj(sp));
-    Vector2 lo(1e9f), hi(-1e9f);
+bool RenderSystem::Impl::DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw,
+                                   int vh, int rect[4]) {
+    std::array<Vector4, 8> corners;
     for (int i = 0; i < 8; ++i) {
-        Vector4 corner(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-        Vector4 w = toWorld * corner;
-        Vector4 clip = viewProj * Vector4(Vector3(w) / w.w, 1);
-        if (clip.w <= 0.01f) {  // behind the camera: cover the whole view
-            lo = Vector2(-1);
-            hi = Vector2(1);
-            break;
-        }
-        Vector2 ndc = Vector2(clip) / clip.w;
+        const Vector3 c(i & 1 ? box.hi.x : box.lo.x, i & 2 ? box.hi.y : box.lo.y,
+                        i & 4 ? box.hi.z : box.lo.z);
+        corners[size_t(i)] = projectorToClip * Vector4(c, 1);
+    }
+    std::array<Vector4, 24> points;
+    const int n = VisibleEdgePoints(corners, points);
+    if (n == 0) return false;  // wholly behind the camera
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < n; ++i) {
+        const Vector2 ndc = Vector2(points[size_t(i)]) / points[size_t(i)].w;
         lo = glm::min(lo, ndc);
         hi = glm::max(hi, ndc);
     }
@@ -155,25 +203,28 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p->Uniform("uDepth"), 1);
     glUniform1i(p->Uniform("uShadowTex"), 0);
-    Matrix4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(p->Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    const Matrix4 clipToWorld = glm::inverse(viewProj);
     glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
     glBindVertexArray(emptyVao);
     boundVao = emptyVao;
     for (ShadowProjector* sp : ShadowProjector::all()) {
         if (!sp->gameObject()->activeInHierarchy()) continue;
-        int rect[4];
-        if (!DecalRect(*sp, vx, vy, vw, vh, rect)) continue;
-        glScissor(rect[0], rect[1], rect[2], rect[3]);
         auto it = silhouetteTiles.find(sp);
         bool blob = it == silhouetteTiles.end() || !sp->target.get();
+        const Silhouette whole;
+        const Silhouette& silhouette = blob ? whole : it->second;
+        const Matrix4 projector = ProjectorViewProj(*sp);
+        int rect[4];
+        if (!DecalRect(viewProj * glm::inverse(projector), silhouette.receiver, vx, vy, vw, vh, rect))
+            continue;
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
         glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
-        Vector4 tile = blob ? Vector4(0, 0, 1, 1) : it->second;
-        glUniform4fv(p->Uniform("uTile"), 1, glm::value_ptr(tile));
+        glUniform4fv(p->Uniform("uTile"), 1, glm::value_ptr(silhouette.tile));
         glUniform1f(p->Uniform("uBlob"), blob ? 1.0f : 0.0f);
         glUniform1f(p->Uniform("uOpacity"), Mathf::Clamp01(sp->opacity));
-        Matrix4 proj = ProjectorViewProj(*sp);
-        glUniformMatrix4fv(p->Uniform("uProjector"), 1, GL_FALSE, glm::value_ptr(proj));
+        // One matrix from the view's clip space to the projector's, so each pixel pays one product.
+        const Matrix4 clipToProjector = projector * clipToWorld;
+        glUniformMatrix4fv(p->Uniform("uClipToProjector"), 1, GL_FALSE, glm::value_ptr(clipToProjector));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.drawCalls++;
     }

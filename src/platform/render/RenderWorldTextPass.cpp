@@ -73,9 +73,7 @@ FontAtlas* RenderSystem::Impl::BuildText(const TextMesh& t, Mesh& m) {
 }
 
 void RenderSystem::Impl::DrawWorldTexts(const Camera& cam) {
-    Engine* world = Engine::Current();
-    if (!world) return;
-    std::vector<TextMesh*> texts = world->FindObjectsOfType<TextMesh>();
+    const std::vector<TextMesh*>& texts = TextMesh::all();
     for (auto it = textMeshes.begin(); it != textMeshes.end();)
         it = std::find(texts.begin(), texts.end(), it->first) == texts.end() ? textMeshes.erase(it)
                                                                              : std::next(it);

@@ -194,8 +194,7 @@ void main() {
 const char* kDecalFragment = R"(
 uniform sampler2D uDepth;
 uniform sampler2D uShadowTex;
-uniform mat4 uInvViewProj;
-uniform mat4 uProjector;
+uniform mat4 uClipToProjector;  // the view's clip space to the projector's
 uniform vec4 uViewport;
 uniform float uOpacity;
 uniform float uBlob;
@@ -205,8 +204,7 @@ void main() {
     vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
     float depth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
     if (depth >= 1.0) discard;
-    vec4 world = uInvViewProj * vec4(vec3(screen, depth) * 2.0 - 1.0, 1.0);
-    vec4 p = uProjector * vec4(world.xyz / world.w, 1.0);
+    vec4 p = uClipToProjector * vec4(vec3(screen, depth) * 2.0 - 1.0, 1.0);
     vec3 uvw = p.xyz / p.w * 0.5 + 0.5;
     if (any(lessThan(uvw, vec3(0.0))) || any(greaterThan(uvw, vec3(1.0)))) discard;
     float s;

@@ -1,5 +1,6 @@
 #include "platform/ui/TextMesh.h"
 
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 
 namespace {
@@ -15,3 +16,9 @@ std::vector<TextRun> TextMesh::runs() const {
     base.text = text;
     return {base};
 }
+
+void TextMesh::OnEnable() { EnabledComponents::Enable(this); }
+
+void TextMesh::OnDisable() { EnabledComponents::Disable(this); }
+
+const std::vector<TextMesh*>& TextMesh::all() { return EnabledComponents::InCurrentWorld<TextMesh>(); }

@@ -19,6 +19,11 @@ public:
     /// Styled runs, as Text gives them.
     std::vector<TextRun> runs() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The enabled world texts of the current world, for the renderer.
+    static const std::vector<TextMesh*>& all();
+
     static constexpr auto fields() {
         return std::tuple{field("text", &TextMesh::text),
                           field("fontSize", &TextMesh::fontSize),

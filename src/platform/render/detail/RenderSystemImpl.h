@@ -37,6 +37,16 @@ struct RenderSystem::Impl {
         float d;
     };
 
+    /// An axis-aligned box (in a projector's clip space for the shadows).
+    struct Bounds3 {
+        Vector3 lo{1e9f}, hi{-1e9f};
+    };
+    /// A projector's part of the silhouette atlas (UV) and the box its shadow can fall in.
+    struct Silhouette {
+        Vector4 tile{0, 0, 1, 1};
+        Bounds3 receiver{Vector3(-1), Vector3(1)};
+    };
+
     struct PostSettings {
         bool any = false;
         float bloomIntensity = 0, bloomThreshold = 1, blurSize = 1.5f;
@@ -49,7 +59,7 @@ struct RenderSystem::Impl {
     UiPainter ui;
     RenderTarget scene, post, bloomA, bloomB;
     RenderTarget shadowAtlas;
-    std::unordered_map<const ShadowProjector*, Vector4> silhouetteTiles;  // UV rectangles in the atlas
+    std::unordered_map<const ShadowProjector*, Silhouette> silhouetteTiles;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
     std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
     uint32_t emptyVao = 0;
@@ -95,8 +105,10 @@ struct RenderSystem::Impl {
     // Every projector's silhouette goes into one atlas, drawn in one pass: software GL finishes
     // all drawing into a texture before it is sampled, so one target costs one such wait.
     void RenderSilhouettes();
-    // Screen rectangle (in target pixels) covered by a projector's box; false when off screen.
-    bool DecalRect(const ShadowProjector& sp, int vx, int vy, int vw, int vh, int rect[4]);
+    // Screen rectangle (in target pixels) covered by a box of a projector's clip space, clipped at
+    // the near plane; false when off screen.
+    bool DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw, int vh,
+                   int rect[4]);
     void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh);
     // Camera-facing quads for every live particle, in world space.
     void BuildParticles(const ParticleSystem& ps, Mesh& m);
