@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "helpers/SdlEvents.h"
 #include "platform/SceneManager.h"
 #include "platform/render/DiagnosticsOverlay.h"
 #include "platform/render/RenderFixture.h"
@@ -27,13 +28,6 @@ protected:
         SceneManager::ResetRegistry();
     }
 
-    static void PushKey(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
     /// F3 pressed and released over two frames, as the window loop sees it.
     void PressF3() {
         PushKey(SDL_SCANCODE_F3, true);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "helpers/RequireGl.h"
+#include "helpers/SdlEvents.h"
 #include "platform/Input.h"
 #include "platform/window/Window.h"
 
@@ -26,13 +27,7 @@ protected:
     }
     void TearDown() override { Input::Reset(); }
 
-    static void Key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
+    static void Key(SDL_Scancode code, bool down) { PushKey(code, down); }
 };
 
 TEST_F(SdlInputTest, KeysDriveTheVirtualAxes) {
@@ -42,9 +37,9 @@ TEST_F(SdlInputTest, KeysDriveTheVirtualAxes) {
         float value;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_RIGHT, "Horizontal", 1}, {SDL_SCANCODE_A, "Horizontal", -1},
-        {SDL_SCANCODE_UP, "Vertical", 1},      {SDL_SCANCODE_S, "Vertical", -1},
-        {SDL_SCANCODE_W, "Torque", 1},         {SDL_SCANCODE_DOWN, "Brake", 1},
+        {SDL_SCANCODE_RIGHT, "Horizontal", 1},   {SDL_SCANCODE_A, "Horizontal", -1},
+        {SDL_SCANCODE_UP, "Vertical", 1},        {SDL_SCANCODE_S, "Vertical", -1},
+        {SDL_SCANCODE_W, "Torque", 1},           {SDL_SCANCODE_DOWN, "Brake", 1},
         {SDL_SCANCODE_LSHIFT, "BoostButton", 1},  // presses the boost control, never the axis itself
     };
     for (const Case& c : cases) {
