@@ -4,10 +4,11 @@
 // Heap allocations during the measured frames are counted too: the per-step work makes none.
 //
 // DrawnRaceFrame is the frame a player sees: a shipped track scene at 1280x720 on the machine's GL
-// (software GL with SDL_VIDEODRIVER=offscreen) at the default quality, 8 riders, the HUD and the
-// map, the player's bike ridden by the computer well into the lap. Besides the wall time it
-// reports the process CPU time a frame (every thread: on software GL the pixels' cost, and what a
-// two-core machine pays), the draw calls, the triangles and the resident memory.
+// (software GL with SDL_VIDEODRIVER=offscreen) at the default quality, 8 riders, the HUD, the map
+// and the trackside dressing, the player's bike ridden by the computer well into the lap. Besides
+// the wall time it reports the process CPU time a frame (every thread: on software GL the pixels'
+// cost, and what a two-core machine pays), the game thread's CPU time, the draw calls, the
+// triangles and the resident memory.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -97,19 +98,20 @@ void DrawnRaceFrame(benchmark::State& state) {
     {
         auto engine = std::make_unique<Engine>();
         StaticData::Instance()->isFreeRide = false;
+        // The renderer first, as in the game: the track builds its dressing only where one draws.
+        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
+        if (!renderer->Initialize()) {
+            state.SkipWithError("renderer did not start");
+            return;
+        }
+        renderer->SetScreenSize(8, 8);  // countdown, start and into the lap at almost no pixels
         if (!SceneManager::LoadSceneNow(scene)) {
             state.SkipWithError("no track scene");
             return;
         }
         engine->Frame(1 / 60.0f);
         if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
-        // Countdown, start and into the lap without drawing; the renderer uploads what it needs later.
         for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);
-        RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
-        if (!renderer->Initialize()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
         renderer->SetScreenSize(1280, 720);
         for (int f = 0; f < 10; ++f) {
             engine->Frame(1 / 60.0f);
