@@ -130,6 +130,11 @@ public:
     /// True from the start of the world's shut-down: managers must not create objects any more.
     bool shuttingDown() const { return shuttingDown_; }
 
+    /// False while no one sees this world's frames (a headless race): work whose only reader is
+    /// the picture, such as the screen UI's layout, is skipped. True by default.
+    bool drawn() const { return drawn_; }
+    void SetDrawn(bool on) { drawn_ = on; }
+
     /// A dormant object: built by loaders, activated with Activate(). `world` null makes a template.
     static GameObject* NewObject(Engine* world, const std::string& name);
     /// A copy that is not activated yet (loaders finish it and call Activate); `world` null makes a template.
@@ -191,6 +196,7 @@ private:
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
     std::map<std::type_index, EngineSubsystem*> subsystemIndex_;
     bool shuttingDown_ = false;
+    bool drawn_ = true;
     EnabledComponents enabled_;  // declared last: components leave it while the world is destroyed
 };
 

@@ -252,7 +252,9 @@ void TakeFinalOrder(Engine& engine, const HeadlessRaceOptions& o, MotocrossRaceM
         out.finished = true;
     else
         out.error = "the stored final order does not parse: " + why;
-    if (out.finished && o.afterRace) o.afterRace(engine, out);
+    if (!out.finished || !o.afterRace) return;
+    engine.SetDrawn(true);  // the results screen lays itself out as it would for a player
+    o.afterRace(engine, out);
 }
 
 std::string TimeLimitReport(const std::string& scene, float limit, const MotocrossRaceManager& m,
@@ -327,6 +329,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& o) {
     AudioDevice::RunSilent("headless race");
     PlayerStoreScope store;  // outlives the world, whose teardown may still write
     Engine engine;
+    engine.SetDrawn(false);
     RaceSettingsScope settings(o);
     HeadlessRaceOptions options = o;
     if (o.afterRace)

@@ -106,7 +106,7 @@ void UISystem::RunLayout() {
 }
 
 void UISystem::Update() {
-    RunLayout();
+    if (const Engine* e = Engine::Current(); !e || e->drawn()) RunLayout();
     events_->Process();
 }
 
