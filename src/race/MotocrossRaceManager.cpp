@@ -217,11 +217,13 @@ void MotocrossRaceManager::StartRace() {
 
 void MotocrossRaceManager::UpdateRanking() {
     const size_t n = std::min(size_t(count), allUserInfo.size());
-    std::vector<float> progress;
+    std::vector<float>& progress = rankedProgress_;
+    progress.clear();
     for (size_t i = 0; i < n; ++i)
         if (allUserInfo[i]) progress.push_back(allUserInfo[i]->currentProgress);
     std::sort(progress.begin(), progress.end(), std::greater<float>());
-    std::vector<bool> ranked(n, false);
+    std::vector<bool>& ranked = rankTaken_;
+    ranked.assign(n, false);
     riderIds.resize(std::max(riderIds.size(), progress.size()));
     for (size_t r = 0; r < progress.size(); ++r) {
         for (size_t i = 0; i < n; ++i) {

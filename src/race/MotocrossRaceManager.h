@@ -142,4 +142,8 @@ private:
     void SpawnShadow(MotocrossUserInfo* rider, const Transform* slot);
     void SpawnSign(MotocrossUserInfo* rider);
     void ConfigureBike(MotocrossUserInfo* rider);
+
+    // The ranking's working lists, kept so that ranking every frame allocates nothing.
+    std::vector<float> rankedProgress_;
+    std::vector<bool> rankTaken_;
 };
