@@ -6,22 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "BenchWindow.h"
+#include "BenchWorld.h"
 #include "cameras/CameraMapFollower.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
 #include "race/MotocrossRaceManager.h"
@@ -66,14 +61,9 @@ void RaceFrames(benchmark::State& state) {
         return;
     }
     LogCapture quiet;
-    const auto data = std::filesystem::temp_directory_path() / "mx-quality-bench";
-    std::filesystem::create_directories(data);
-    Files::SetDataDir(data.string());
-    PlayerPrefs::Reload();
-    Input::Reset();
-    Random::InitState(11);
+    BenchWorld world("mx-quality-bench", 11);
     {
-        auto engine = std::make_unique<Engine>();
+        Engine* engine = world.engine.get();
         // The renderer exists before the scene loads, as in the game, so the track builds
         // what only drawing needs (its dressing).
         RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
@@ -114,18 +104,8 @@ void RaceFrames(benchmark::State& state) {
         const QualityGame& row = quality->qualityData()->qualities[size_t(quality->lastIndex)];
         state.counters["view_m"] = row.cameraDistance;
         state.counters["shadow_px"] = row.useShadow ? row.shadowQuality : 0;
-        state.counters["triangles"] = double(renderer->stats().triangles);
-        state.counters["draws"] = double(renderer->stats().drawCalls);
-        state.counters["riders"] =
-            double(MotocrossRaceManager::instance ? MotocrossRaceManager::instance->count : 0);
-        engine.reset();
+        BenchWorld::CountDrawing(state, *renderer);
     }
-    QualityManager::instance = nullptr;
-    QualityData::instance = nullptr;
-    Resources::Clear();
-    RenderSettings::Reset();
-    PlayerPrefs::Reload();
-    std::filesystem::remove_all(data);
 }
 }  // namespace
 

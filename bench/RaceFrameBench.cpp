@@ -11,30 +11,25 @@
 // triangles and the resident memory.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "../tests/helpers/TestTrack.h"
 #include "Allocations.h"
 #include "BenchWindow.h"
-#include "platform/Files.h"
+#include "BenchWorld.h"
 #include "platform/FrameProfiler.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/SkipOpening.h"
 #include "rider/MotocrossAnimator.h"
 #include "rider/RiderRig.h"
-#include "state/QualityData.h"
-#include "state/QualityManager.h"
 #include "state/StaticData.h"
-#include "state/TrackProperties.h"
 
 namespace {
 void RaceFrame(benchmark::State& state) {
@@ -87,16 +82,11 @@ void DrawnRaceFrame(benchmark::State& state) {
         return;
     }
     LogCapture quiet;
-    const auto data = std::filesystem::temp_directory_path() / "mx-drawn-race-bench";
-    std::filesystem::create_directories(data);
-    Files::SetDataDir(data.string());
-    PlayerPrefs::Reload();
+    BenchWorld world("mx-drawn-race-bench", 5);
     PlayerPrefs::SetInt("opponents", 8);
     PlayerPrefs::SetInt("controller", 0);  // the computer rides the player's bike
-    Input::Reset();
-    Random::InitState(5);
     {
-        auto engine = std::make_unique<Engine>();
+        Engine* engine = world.engine.get();
         StaticData::Instance()->isFreeRide = false;
         // The renderer first, as in the game: the track builds its dressing only where one draws.
         RenderSystem* renderer = engine->GetSubsystem<RenderSystem>();
@@ -127,24 +117,12 @@ void DrawnRaceFrame(benchmark::State& state) {
         state.counters["cpu_ms"] = (FrameProfiler::ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
         // The game's own thread: what bounds the frame rate when the GL's threads have cores to spare.
         state.counters["main_cpu_ms"] = (FrameProfiler::ThreadCpuSeconds() - mainBefore) * 1000 / frames;
-        state.counters["draws"] = double(renderer->stats().drawCalls);
-        state.counters["triangles"] = double(renderer->stats().triangles);
+        BenchWorld::CountDrawing(state, *renderer);
         state.counters["rss_mb"] = double(FrameProfiler::ResidentBytes()) / (1024 * 1024);
-        state.counters["riders"] =
-            double(MotocrossRaceManager::instance ? MotocrossRaceManager::instance->count : 0);
         // MX_BENCH_SHOTS=<folder> keeps the last frame of each track to look at.
         if (const char* dir = std::getenv("MX_BENCH_SHOTS"))
             renderer->SaveScreenshot(std::string(dir) + "/race-" + scene + ".png");
-        engine.reset();
     }
-    SceneManager::ResetRegistry();
-    QualityManager::instance = nullptr;
-    QualityData::instance = nullptr;
-    TrackProperties::instance = nullptr;
-    Resources::Clear();
-    RenderSettings::Reset();
-    PlayerPrefs::Reload();
-    std::filesystem::remove_all(data);
 }
 }  // namespace
 
