@@ -6,7 +6,8 @@
 
 Templates: RaceHUD (place, laps, times, standings, minimap, the four control schemes, respawn,
 pause, countdown, final-lap banner, finish panel and the opening fly-over), RacePause (the in-race
-settings panel), SettingsBody (the settings screen the menu's settings tab shows too),
+settings panel), SettingsBody (the settings screen the menu's settings tab shows too: graphics,
+controls, frame rate, screen type, ads and the four volumes),
 StandingSlot and StandingRow (the standings list), MapSign (a rider's map marker), and the menu's
 settings tab (resources/menus/Settings).
 The HUD is laid out on the 1920 x 1080 reference canvas. The settings' screen type WIDE moves
@@ -21,6 +22,8 @@ WHITE = [1, 1, 1, 1]
 DARK = [0.08, 0.1, 0.13, 0.82]
 ACCENT = [1, 0.78, 0.1, 1]
 RED = [1, 0.2, 0.15, 1]
+MENU_BUTTON = "UI/Menu/button_dark"  # the menus' dark button with its orange rim (nine-sliced)
+MENU_BUTTON_ON = "UI/Menu/button_orange"
 
 # Anchor presets: (anchorMin, anchorMax, pivot)
 TOP_LEFT = ([0, 1], [0, 1], [0, 1])
@@ -351,10 +354,10 @@ def toggle(name, pos, size, caption, group_path):
     return node(name, TOP_LEFT, pos, size,
                 [image("UI/white", [0, 0, 0, 0.01]),
                  {"type": "Toggle", "fields": {"graphic": path + "/Frame/Icon"}}],
-                [node("Frame", STRETCH, (0, 0), (0, 0), [image("UI/button", WHITE)], [
+                [node("Frame", STRETCH, (0, 0), (0, 0), [image(MENU_BUTTON, WHITE)], [
                     node("Icon", ([0, 0.5], [0, 0.5], [0, 0.5]), (14, 0), (26, 26),
                          [image("UI/circle", WHITE, sliced=False, raycast=False)]),
-                    label("Label", caption, STRETCH, (18, 0), (-40, 0), size=22, color=WHITE)])])
+                    label("Label", caption, STRETCH, (20, 0), (-44, 0), size=20, color=WHITE)])])
 
 
 def option_row(title, name, captions, y, body):
@@ -376,7 +379,8 @@ def slider(name, y, body, title):
                                                 "minValue": 0, "maxValue": 1, "value": 1}}],
                  [node("Fill", ([0, 0], [1, 1], [0, 0.5]), (0, 0), (0, 0),
                        [image("UI/panel", ACCENT, raycast=False)]),
-                  node("Handle", ([1, 0.5], [1, 0.5], [0.5, 0.5]), (0, 0), (44, 44),
+                  # The slider stretches its handle over the bar's height: 14 more makes it round.
+                  node("Handle", ([1, 0], [1, 1], [0.5, 0.5]), (0, 0), (44, 14),
                        [image("UI/circle", WHITE, sliced=False, raycast=False)])])]
 
 
@@ -385,14 +389,15 @@ def settings_body(name, root_path):
     rows = [("GRAPHICS", "Quality", ["LOWEST", "LOW", "MEDIUM", "HIGH", "HIGHER", "BEST"]),
             ("CONTROLS", "Controller", ["AUTO BOOST", "AUTO STEER", "BUTTONS", "STICK"]),
             ("FRAME RATE", "Fps", ["30", "45", "60", "90"]),
-            ("SCREEN", "ScreenType", ["STANDARD", "WIDE"])]
+            ("SCREEN", "ScreenType", ["STANDARD", "WIDE"]),
+            ("ADS", "Ads", ["OFF", "ON"])]
     children, groups = [], {}
     y = -30
     for title, key, captions in rows:
         group, caption, paths = option_row(title, key, captions, y, body)
         children += [caption, group]
         groups[key] = paths
-        y -= 74
+        y -= 68
     y -= 10
     for key, title in [("Engine", "ENGINE"), ("UI", "INTERFACE"), ("Audience", "CROWD"), ("Effect", "EFFECTS")]:
         children += slider(key + "Volume", y, body, title)
@@ -400,7 +405,8 @@ def settings_body(name, root_path):
     fields = {"uiVolume": body + "/UIVolume", "engineVolume": body + "/EngineVolume",
               "audienceVolume": body + "/AudienceVolume", "effectVolume": body + "/EffectVolume",
               "selectedColor": RED, "qualityToggles": groups["Quality"], "controllerToggles": groups["Controller"],
-              "FpsToggles": groups["Fps"], "screenTypes": groups["ScreenType"], "directUpdate": False}
+              "FpsToggles": groups["Fps"], "screenTypes": groups["ScreenType"], "adToggles": groups["Ads"],
+              "directUpdate": False}
     return node(name, CENTRE, (0, 20), (1500, 640), [{"type": "SettingGameplay", "fields": fields}], children)
 
 
@@ -409,7 +415,7 @@ def race_pause():
     buttons = [("Resume", "RESUME", "Resume"), ("Restart", "RESTART", "Restart"), ("Home", "HOME", "Home"),
                ("Reset", "RESET", "ResetSetting")]
     row = [button(n, BOTTOM, (-450 + i * 300, 30), (260, 80), caption,
-                  [call(settings + ":SettingGameplay", method)], caption_size=28)
+                  [call(settings + ":SettingGameplay", method)], caption_size=28, sprite=MENU_BUTTON, color=WHITE)
            for i, (n, caption, method) in enumerate(buttons)]
     panel = node("Panel", CENTRE, (0, 0), (1600, 900), [image("UI/panel_dark", DARK)], [
         label("Title", "PAUSED", TOP, (0, -20), (800, 80), size=56, color=ACCENT, style=1),
@@ -442,17 +448,18 @@ def menu_settings():
     captions = ["SETTINGS", "CONTROLS", "ABOUT"]
     manager = root + ":SettingGameplayManager"
     tabs = [node("Tab%d" % i, TOP, (-380 + i * 380, -10), (340, 80),
-                 [image("UI/button", DARK), {"type": "Button", "fields": {"onClick": [call(manager, "OnClick", i)]}}],
+                 [image(MENU_BUTTON, WHITE), {"type": "Button", "fields": {"onClick": [call(manager, "OnClick", i)]}}],
                  [label("Label", c, size=30)])
             for i, c in enumerate(captions)]
     actions = [[call(root + "/Pages/" + p, "SetActive", p == shown) for p in pages] for shown in pages]
     page_nodes = [
         node("Game", children=[{"template": "ui/SettingsBody", "name": "Body"},
                                button("Apply", BOTTOM, (-170, 10), (300, 80), "APPLY",
-                                      [call(manager, "SetQuality")], caption_size=30),
+                                      [call(manager, "SetQuality")], caption_size=30, sprite=MENU_BUTTON,
+                                      color=WHITE),
                                button("Reset", BOTTOM, (170, 10), (300, 80), "RESET",
                                       [call(root + "/Pages/Game/Body:SettingGameplay", "ResetSetting")],
-                                      caption_size=30)]),
+                                      caption_size=30, sprite=MENU_BUTTON, color=WHITE)]),
         node("Controls", comps=[image("UI/panel_dark", DARK)],
              children=[label("Text", CONTROLS_HELP, STRETCH, (0, 0), (-80, -60), size=28, align=4)],
              active=False),
@@ -461,7 +468,7 @@ def menu_settings():
                              "Graphics, sound and controls are set here; every choice is kept at once.",
                              STRETCH, (0, 0), (-80, -60), size=30, align=4)], active=False),
     ]
-    fields = {"defaultButton": "UI/button", "selectedButton": "UI/panel",
+    fields = {"defaultButton": MENU_BUTTON, "selectedButton": MENU_BUTTON_ON, "selectedColorText": WHITE,
               "texts": [root + "/Tabs/Tab%d/Label" % i for i in range(3)],
               "buttonImages": [root + "/Tabs/Tab%d" % i for i in range(3)],
               "buttonActions": actions}

@@ -18,6 +18,16 @@ void FillEmpty(std::string& field, const std::string& value) {
 
 bool AdManager::IsAdAvailable() { return instance && AdServices::Installed() && AdSettings::Enabled(); }
 
+void AdManager::SwitchAds(bool on) {
+    AdSettings::SetEnabled(on);
+    AdSettings::SetRunOverride(std::nullopt);
+    Log(on ? "ads switched on" : "ads switched off");
+    AdManager* ads = instance.get();
+    if (!ads) return;
+    if (!on) ads->HideBanner();
+    ads->onSwitched.Invoke(IsAdAvailable());
+}
+
 void AdManager::Awake() {
     if (!ClaimSingleton(instance, this)) return;
     const AdSettings settings = AdSettings::Current();

@@ -14,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/ValueEvent.h"
 
 class AdManager : public Component, public VideoAdListener {
 public:
@@ -25,7 +26,8 @@ public:
     std::string carrerr;
     std::string banner;
     std::string gameId;
-    bool isLoaded = false;  // a rewarded video was requested and not shown since
+    bool isLoaded = false;        // a rewarded video was requested and not shown since
+    ValueEvent<bool> onSwitched;  // ads were switched on or off: whether they can be shown now
 
     static constexpr float kSkipDelay = 0.5f;   // seconds before a flow with no ad goes on
     static constexpr float kBannerWait = 0.2f;  // seconds between checks for the network banner
@@ -33,6 +35,9 @@ public:
 
     /// Ads can be shown: an ad manager runs, networks are installed and ads are switched on.
     static bool IsAdAvailable();
+    /// The player's choice from the settings: stored for good, and it outranks this run's
+    /// `--ads`. Off takes the banners down at once; the ad manager's `onSwitched` tells the rest.
+    static void SwitchAds(bool on);
 
     /// Rewarded flow: shows the rewarded video when one was requested, else requests one;
     /// `callback` pays the reward once it was earned.

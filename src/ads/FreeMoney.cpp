@@ -11,7 +11,18 @@ const bool registered = RegisterComponent<FreeMoney>("FreeMoney");
 
 void FreeMoney::Start() {
     button = GetComponent<Button>();
+    ads_ = AdManager::instance;
+    if (ads_) {
+        Ref<FreeMoney> self(this);
+        switchListener_ = ads_->onSwitched.AddListener([self](bool available) {
+            if (self) self->gameObject()->SetActive(available);
+        });
+    }
     if (!AdManager::IsAdAvailable()) gameObject()->SetActive(false);  // nothing to watch
+}
+
+void FreeMoney::OnDestroy() {
+    if (ads_) ads_->onSwitched.RemoveListener(switchListener_);
 }
 
 void FreeMoney::Show() {

@@ -1,7 +1,7 @@
 #pragma once
 // The menu's free-money button: a rewarded video for 200 money, once per visit of the menu.
-// Hidden while no ads can be shown. The reward panel closes with its own button (mouse, Enter)
-// or Escape.
+// Hidden while no ads can be shown, also when the player switches them off or on. The reward panel closes
+// with its own button (mouse, Enter) or Escape.
 #include <tuple>
 
 #include "platform/Component.h"
@@ -10,6 +10,8 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
+
+class AdManager;
 
 class FreeMoney : public Component {
 public:
@@ -24,6 +26,7 @@ public:
     void AdMoney();
 
     void OnDisable() override;
+    void OnDestroy() override;
 
     static constexpr auto fields() {
         return std::tuple{field("panel", &FreeMoney::panel), field("button", &FreeMoney::button)};
@@ -34,5 +37,7 @@ public:
 
 private:
     void OpenPanel();
-    BackHandler back_;  // Escape closes the reward panel
+    BackHandler back_;    // Escape closes the reward panel
+    Ref<AdManager> ads_;  // whose switch it follows
+    int switchListener_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "frontend/CareerMenu.h"
 
 #include "ads/AdManager.h"
+#include "frontend/TextureSpriteManager.h"
 #include "frontend/TrackSelection.h"
 #include "frontend/TrackTab.h"
-#include "frontend/TextureSpriteManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -41,7 +41,10 @@ void CareerMenu::OnEnable() {
     if (StaticData* state = StaticData::Instance()) state->isFreeRide = false;
     if (moveablePlacesPanel)
         placeListener_ = moveablePlacesPanel->onUpdateIndex.AddListener([this](int i) { OnPlaceUpdated(i); });
-    if (moveablePanel) trackListener_ = moveablePanel->onUpdateIndex.AddListener([this](int i) { SetStatLevel(i); });
+    if (moveablePanel)
+        trackListener_ = moveablePanel->onUpdateIndex.AddListener([this](int i) { SetStatLevel(i); });
+    // Ads may have been switched on or off in the settings meanwhile.
+    if (mod && raceButton && raceButton->interactable) CheckAd();
 }
 
 void CareerMenu::OnDisable() {
@@ -84,7 +87,8 @@ bool CareerMenu::FillTracks(const PlaceIndexes& place) {
         return false;
     }
     allTrack.clear();
-    for (int i = place.minIndex; i < place.maxIndex; ++i) allTrack.push_back(&data->freeRideTracks[size_t(i)]);
+    for (int i = place.minIndex; i < place.maxIndex; ++i)
+        allTrack.push_back(&data->freeRideTracks[size_t(i)]);
     return true;
 }
 
@@ -118,8 +122,8 @@ void CareerMenu::SpawnTracks() {
 }
 
 void CareerMenu::SetRaceButton() {
-    const bool open = selectedIndex >= 0 && selectedIndex < int(spawnedTabs.size()) && spawnedTabs[size_t(selectedIndex)] &&
-                      !spawnedTabs[size_t(selectedIndex)]->IsLocked();
+    const bool open = selectedIndex >= 0 && selectedIndex < int(spawnedTabs.size()) &&
+                      spawnedTabs[size_t(selectedIndex)] && !spawnedTabs[size_t(selectedIndex)]->IsLocked();
     if (raceButton) raceButton->interactable = open;
 }
 
@@ -134,7 +138,8 @@ void CareerMenu::SetStatLevel(int index) {
 
 void CareerMenu::UpdateTrack() {
     if (selectedIndex < 0 || selectedIndex >= int(allTrack.size())) {
-        Log("error index " + std::to_string(selectedIndex) + " track count " + std::to_string(allTrack.size()));
+        Log("error index " + std::to_string(selectedIndex) + " track count " +
+            std::to_string(allTrack.size()));
         return;
     }
     TrackSelection::Store(*allTrack[size_t(selectedIndex)], selectedIndex);

@@ -20,8 +20,11 @@ void FreeRideMenu::Awake() { SpawnTracks(); }
 
 void FreeRideMenu::OnEnable() {
     if (StaticData* state = StaticData::Instance()) state->isFreeRide = true;
-    if (moveablePanel) trackListener_ = moveablePanel->onUpdateIndex.AddListener([this](int i) { SetStatLevel(i); });
+    if (moveablePanel)
+        trackListener_ = moveablePanel->onUpdateIndex.AddListener([this](int i) { SetStatLevel(i); });
     UpdateTrack();
+    // Ads may have been switched on or off in the settings meanwhile.
+    if (mod && !Locked(selectedIndex)) CheckAd();
 }
 
 void FreeRideMenu::OnDisable() {

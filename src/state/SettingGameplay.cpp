@@ -1,5 +1,7 @@
 #include "state/SettingGameplay.h"
 
+#include "ads/AdManager.h"
+#include "ads/AdSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -76,6 +78,11 @@ void SettingGameplay::SetScreenType(int index) {
     onChangeScreen.Invoke();
 }
 
+void SettingGameplay::SetAds(int index) {
+    const int shown = Select(adToggles, index, "ads choice");
+    AdManager::SwitchAds((shown < 0 ? index : shown) != 0);
+}
+
 void SettingGameplay::UpdateQuality() {
     if (QualityManager* q = QualityManager::Instance()) q->SetQuality(StaticData::Quality());
 }
@@ -107,7 +114,9 @@ void SettingGameplay::SetVolume(float volume, const std::string& key) {
         if (setup) setup->SetVolume(volume, key);
 }
 
-void SettingGameplay::ApplyListenerVolume() { AudioVolumeSetup::SetListenerVolume(StaticData::VolumeEffect()); }
+void SettingGameplay::ApplyListenerVolume() {
+    AudioVolumeSetup::SetListenerVolume(StaticData::VolumeEffect());
+}
 
 // ---- first run ----------------------------------------------------------------------------
 
@@ -141,10 +150,13 @@ void SettingGameplay::Start() {
     SetController(StaticData::Controller());
     SetFps(StaticData::Fps());
     SetScreenType(StaticData::ScreenType());
+    // Shown, not stored again: a run started with `--ads` must not change the stored choice.
+    Select(adToggles, AdSettings::Enabled() ? 1 : 0, "ads choice");
     ListenToToggles(qualityToggles, &SettingGameplay::SetQuality);
     ListenToToggles(controllerToggles, &SettingGameplay::SetController);
     ListenToToggles(FpsToggles, &SettingGameplay::SetFps);
     ListenToToggles(screenTypes, &SettingGameplay::SetScreenType);
+    ListenToToggles(adToggles, &SettingGameplay::SetAds);
     AttachSlider(engineVolume.get(), StaticData::VolumeEngine(), &SettingGameplay::OnVolumeChanged1);
     AttachSlider(uiVolume.get(), StaticData::VolumeUI(), &SettingGameplay::OnVolumeChanged2);
     AttachSlider(audienceVolume.get(), StaticData::VolumeAudience(), &SettingGameplay::OnVolumeChanged3);

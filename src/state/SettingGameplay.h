@@ -1,7 +1,7 @@
 #pragma once
-// The settings screen: graphics quality, control scheme, frame rate, screen type and four
-// volumes, each stored at once. In the menu it sits in the settings tab; in a race it is the
-// pause panel, which also offers resume, restart and home.
+// The settings screen: graphics quality, control scheme, frame rate, screen type, ads on or off
+// and four volumes, each stored at once. In the menu it sits in the settings tab; in a race it is
+// the pause panel, which also offers resume, restart and home.
 #include <functional>
 #include <string>
 #include <tuple>
@@ -33,6 +33,7 @@ public:
     std::vector<Ref<Toggle>> screenTypes;
     std::vector<Ref<Toggle>> FpsToggles;
     std::vector<Ref<Toggle>> controllerToggles;
+    std::vector<Ref<Toggle>> adToggles;  // off, on
     bool directUpdate = false;
     UIEvent onChangeScreen;
     std::function<void()> callback;
@@ -42,6 +43,8 @@ public:
     void SetController(int index);
     void SetFps(int index);
     void SetScreenType(int index);
+    /// Ads off (0) or on (1), for good and at once (see AdManager::SwitchAds).
+    void SetAds(int index);
     void OnVolumeChanged1(float val);  // engine
     void OnVolumeChanged2(float val);  // UI
     void OnVolumeChanged3(float val);  // audience
@@ -71,20 +74,27 @@ public:
                           field("screenTypes", &T::screenTypes),
                           field("FpsToggles", &T::FpsToggles),
                           field("controllerToggles", &T::controllerToggles),
+                          field("adToggles", &T::adToggles),
                           field("directUpdate", &T::directUpdate),
                           field("onChangeScreen", &T::onChangeScreen)};
     }
     static constexpr auto methods() {
         using T = SettingGameplay;
-        return std::tuple{method("SetQuality", &T::SetQuality),       method("SetController", &T::SetController),
-                          method("SetFps", &T::SetFps),               method("SetScreenType", &T::SetScreenType),
+        return std::tuple{method("SetQuality", &T::SetQuality),
+                          method("SetController", &T::SetController),
+                          method("SetFps", &T::SetFps),
+                          method("SetScreenType", &T::SetScreenType),
+                          method("SetAds", &T::SetAds),
                           method("OnVolumeChanged1", &T::OnVolumeChanged1),
                           method("OnVolumeChanged2", &T::OnVolumeChanged2),
                           method("OnVolumeChanged3", &T::OnVolumeChanged3),
                           method("OnVolumeChanged4", &T::OnVolumeChanged4),
-                          method("UpdateQuality", &T::UpdateQuality), method("ResetSetting", &T::ResetSetting),
-                          method("ToDefault", &T::ToDefault),         method("Resume", &T::Resume),
-                          method("Restart", &T::Restart),             method("Home", &T::Home)};
+                          method("UpdateQuality", &T::UpdateQuality),
+                          method("ResetSetting", &T::ResetSetting),
+                          method("ToDefault", &T::ToDefault),
+                          method("Resume", &T::Resume),
+                          method("Restart", &T::Restart),
+                          method("Home", &T::Home)};
     }
 
 private:

@@ -8,10 +8,13 @@
 #include "ads/HouseAdNetworks.h"
 #include "frontend/CareerMenu.h"
 #include "frontend/LoadingManager.h"
+#include "frontend/MenuTabs.h"
 #include "frontend/ScreenShots.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Toggle.h"
+#include "state/SettingGameplay.h"
 
 namespace {
 class AdScreenShots : public ScreenShotTest {
@@ -91,5 +94,27 @@ TEST_F(AdScreenShots, TheBannersOverTheTrackPreview) {
     Shot("ad-banner-preview");
     EXPECT_LT(Brightness(0.2f, 0.02f, 0.8f, 0.06f), 0.2f);  // the dark strips at the top
     EXPECT_TRUE(Orange(0.94f, 0.03f, 0.98f, 0.06f));        // the first strip's AD badge
+}
+
+TEST_F(AdScreenShots, TheSettingsTabWithAdsSwitchedOff) {
+    ToMenu();
+    auto* tabs = engine->FindObjectOfType<MenuTabs>();
+    ASSERT_NE(tabs, nullptr);
+    const int settings = tabs->IndexOf("menus/Settings");
+    ASSERT_GE(settings, 0);
+    Click(tabs->tabButtons[size_t(settings)].get());
+    Frames(2);
+    auto* screen = engine->FindObjectOfType<SettingGameplay>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->adToggles.size(), 2u);
+    Click(screen->adToggles[0]->gameObject());
+    Frames(30);
+    Shot("settings-ads-off");
+    EXPECT_FALSE(AdManager::IsAdAvailable());
+    // The chosen OFF in the chosen colour, ON plain.
+    const Rgb off = MeanOver(screen->adToggles[0]->gameObject()),
+              on = MeanOver(screen->adToggles[1]->gameObject());
+    EXPECT_GT(off.r, off.g + 0.2f);
+    EXPECT_GT(on.g, off.g + 0.1f);
 }
 }  // namespace

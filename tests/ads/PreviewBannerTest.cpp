@@ -63,4 +63,19 @@ TEST_F(PreviewBanner, APreviewClosedBeforeTheBannersDelayLeavesNoBanner) {
     EXPECT_EQ(Calls("video banner show banner"), 0);
     EXPECT_FALSE(net.video->IsBannerLoaded());
 }
+
+TEST_F(PreviewBanner, SwitchingAdsOffInTheSettingsTakesTheBannersDownAtOnce) {
+    preview->SetActive(true);
+    Run(0.5f);
+    ASSERT_TRUE(net.video->IsBannerLoaded());
+    AdManager::SwitchAds(false);
+    EXPECT_TRUE(net.display->banner->destroyed());
+    EXPECT_FALSE(net.video->IsBannerLoaded());
+    preview->SetActive(false);
+    preview->SetActive(true);  // another preview with ads off: no banner
+    Run(0.5f);
+    EXPECT_FALSE(net.video->IsBannerLoaded());
+    EXPECT_EQ(Calls("video banner show banner"), 1);
+    AdManager::SwitchAds(true);
+}
 }  // namespace

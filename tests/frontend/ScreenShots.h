@@ -48,12 +48,22 @@ protected:
     void Click(const std::string& name) {
         GameObject* go = engine->FindByName(name);
         ASSERT_NE(go, nullptr) << name;
+        Click(go);
+    }
+    void Click(GameObject* go) {
+        ASSERT_NE(go, nullptr);
         auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
         Input::SetMousePosition(Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
         Input::SetMouseButton(0, true);
         Frame();
         Input::SetMouseButton(0, false);
         Frame();
+    }
+    /// Mean colour over a screen element as drawn by the last Shot().
+    Rgb MeanOver(GameObject* go) const {
+        auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+        const float w = float(width), h = float(height);
+        return Mean(c[0].x / w, 1 - c[2].y / h, c[2].x / w, 1 - c[0].y / h);
     }
     /// Mean brightness of a region given in fractions of the screen (x, y from the top-left).
     float Brightness(float x0, float y0, float x1, float y1) const {

@@ -1,6 +1,8 @@
 // The settings screen from its real template: selections, stored values, reset and the tabs.
 #include <gtest/gtest.h>
 
+#include "ads/AdManager.h"
+#include "ads/AdSettings.h"
 #include "helpers/TestWorld.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -25,7 +27,10 @@
 namespace {
 class SettingsScreen : public WorldTest {
 protected:
-    ~SettingsScreen() override { Resources::Clear(); }
+    ~SettingsScreen() override {
+        AdSettings::SetRunOverride(std::nullopt);
+        Resources::Clear();
+    }
     SettingGameplay* Open(bool directUpdate = false) {
         StaticData::Instance();
         GameObject* canvas = uitest::MakeCanvas();
@@ -101,6 +106,29 @@ TEST_F(SettingsScreen, ChoosingAnOptionStoresIt) {
     EXPECT_EQ(StaticData::Fps(), 0);
     screen->engineVolume->SetValue(0.3f);
     EXPECT_FLOAT_EQ(StaticData::VolumeEngine(), 0.3f);
+}
+
+TEST_F(SettingsScreen, TheAdsRowShowsWhetherAdsRunAndAChoiceIsKeptAndOutranksTheCommandLine) {
+    AdSettings::SetRunOverride(false);  // --ads off, nothing stored
+    SettingGameplay* screen = Open();
+    ASSERT_EQ(screen->adToggles.size(), 2u);
+    EXPECT_EQ(Chosen(screen->adToggles), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(AdSettings::kSwitchKey));  // opening stores no choice of its own
+
+    screen->adToggles[1]->SetIsOn(true);  // ON, as a click does
+    EXPECT_EQ(Chosen(screen->adToggles), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(AdSettings::kSwitchKey, -1), 1);
+    EXPECT_TRUE(AdSettings::Enabled());    // the player's choice, not the switch of the run
+    screen->adToggles[1]->SetIsOn(false);  // clicking the chosen option again keeps it
+    EXPECT_EQ(Chosen(screen->adToggles), 1);
+    screen->adToggles[0]->SetIsOn(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(AdSettings::kSwitchKey, -1), 0);
+    EXPECT_FALSE(AdSettings::Enabled());
+
+    // Reset leaves the ads alone.
+    screen->ToDefault();
+    EXPECT_EQ(Chosen(screen->adToggles), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(AdSettings::kSwitchKey, -1), 0);
 }
 
 TEST_F(SettingsScreen, ResetKeepsTheScreenTypeAndThreeOfTheVolumes) {

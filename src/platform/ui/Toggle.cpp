@@ -22,7 +22,11 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowGraphic();
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::OnPointerClick(const PointerEventData&) { Flip(); }
+
+void Toggle::OnSubmit() { Flip(); }
+
+void Toggle::Flip() {
     if (isActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn);
 }
 

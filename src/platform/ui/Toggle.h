@@ -1,9 +1,10 @@
 #pragma once
-// An on/off control: a tap flips isOn and raises onValueChanged; the check graphic shows while on.
+// An on/off control: a tap (or Enter while it holds the selection) flips isOn and raises
+// onValueChanged; the check graphic shows while on.
 #include "platform/ui/Selectable.h"
 #include "platform/ui/ValueEvent.h"
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     bool isOn = false;
     Ref<Graphic> graphic;  // the check mark
@@ -12,6 +13,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(const PointerEventData& e) override;
+    void OnSubmit() override;
     void Awake() override;
 
     static constexpr auto fields() {
@@ -22,5 +24,6 @@ public:
     static constexpr auto methods() { return std::tuple{method("SetIsOn", &Toggle::SetIsOn)}; }
 
 private:
+    void Flip();
     void ShowGraphic() const;
 };
