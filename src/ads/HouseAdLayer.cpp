@@ -1,5 +1,7 @@
 #include "ads/HouseAdLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ads/HouseBanner.h"
@@ -69,14 +71,23 @@ void HouseAdLayer::OnDestroy() {
 
 void HouseAdLayer::LateUpdate() {
     if (!banners) return;
-    float top = 0;
-    Transform* column = banners->transform();
-    for (int i = 0; i < column->childCount(); ++i) {
-        GameObject* strip = column->GetChild(i)->gameObject();
-        auto* rect = strip->GetComponent<RectTransform>();
-        if (!strip->activeSelf() || !rect) continue;
-        rect->SetAnchoredPosition({0, -top});
-        top += rect->sizeDelta().y;
+    std::vector<RectTransform*> shown;
+    Transform* strips = banners->transform();
+    for (int i = 0; i < strips->childCount(); ++i) {
+        GameObject* strip = strips->GetChild(i)->gameObject();
+        if (auto* rect = strip->GetComponent<RectTransform>(); rect && strip->activeSelf())
+            shown.push_back(rect);
+    }
+    if (shown.empty()) return;
+    const float width = banners->GetComponent<RectTransform>()->size().x;
+    const float step = HouseBanner::kWidth + kBannerGap;
+    const size_t perRow = size_t(std::max(1.0f, std::floor((width - kBannerGap) / step)));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const size_t row = i / perRow, inRow = std::min(perRow, shown.size() - row * perRow);
+        const float rowWidth = float(inRow) * step - kBannerGap;
+        const float left = std::max(0.0f, (width - rowWidth) * 0.5f);
+        shown[i]->SetAnchoredPosition(
+            {left + float(i % perRow) * step, kBannerGap + float(row) * (HouseBanner::kHeight + kBannerGap)});
     }
 }
 

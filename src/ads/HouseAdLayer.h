@@ -1,8 +1,10 @@
 #pragma once
 // The screen layer of the house ads: one canvas above every other (the loading screen included)
 // that survives scene loads, so an ad keeps covering the game while the scene under it changes.
-// Banners sit in a column at the top, in the order they were shown, without covering each other;
-// full-screen ads draw above the banners.
+// Banners sit side by side along the bottom edge, in the order they were shown, without covering
+// each other (a row that is full goes on above it): a screen that shows banners (the track
+// preview) keeps that edge free, while its title bar and buttons stay in sight. Full-screen ads
+// draw above the banners.
 #include <memory>
 #include <string>
 
@@ -30,15 +32,16 @@ class HouseAdLayer : public Component {
 public:
     static constexpr int kSortingOrder = 31000;  // the loading screen draws at 30000
     static inline Ref<HouseAdLayer> instance;
-    Ref<GameObject> banners;  // column of banner strips
-    Ref<GameObject> screens;  // full-screen ads
+    static constexpr float kBannerGap = 12;  // canvas units between banners and from the edge
+    Ref<GameObject> banners;                 // the banner strips
+    Ref<GameObject> screens;                 // full-screen ads
 
     /// The layer of the current world, made on first use.
     static HouseAdLayer* Get();
 
     void Awake() override;
     void OnDestroy() override;
-    /// Stacks the shown banners from the top.
+    /// Lines the shown banners up along the bottom edge.
     void LateUpdate() override;
 };
 

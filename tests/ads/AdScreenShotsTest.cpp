@@ -1,5 +1,6 @@
 // The house ads as a player sees them (1280 x 720, software GL): the interstitial over the loading
-// screen, the rewarded video of the free-money button, and the banners over the track preview.
+// screen, the rewarded video of the free-money button, the banners along the bottom of the track
+// preview, and the settings tab with its ads row.
 // Pictures kept in $MX_RENDER_SHOTS when set, else in frontend-shots/.
 #include <gtest/gtest.h>
 
@@ -92,8 +93,10 @@ TEST_F(AdScreenShots, TheBannersOverTheTrackPreview) {
     Click("Race");  // the preview of the centred track
     Frames(60);
     Shot("ad-banner-preview");
-    EXPECT_LT(Brightness(0.2f, 0.02f, 0.8f, 0.06f), 0.2f);  // the dark strips at the top
-    EXPECT_TRUE(Orange(0.94f, 0.03f, 0.98f, 0.06f));        // the first strip's AD badge
+    EXPECT_TRUE(Orange(0.455f, 0.935f, 0.485f, 0.96f));  // the strips' AD badges along the bottom
+    EXPECT_TRUE(Orange(0.93f, 0.935f, 0.96f, 0.96f));
+    EXPECT_LT(Brightness(0.15f, 0.98f, 0.85f, 0.985f), 0.15f);  // their dark frames
+    EXPECT_TRUE(Orange(0.205f, 0.03f, 0.222f, 0.09f));          // the top bar's shown tab in sight
 }
 
 TEST_F(AdScreenShots, TheSettingsTabWithAdsSwitchedOff) {

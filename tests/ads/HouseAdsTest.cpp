@@ -1,6 +1,7 @@
 // The house ads in the real scenes: the loader's interstitial covering a scene load and
 // surviving it above the loading screen, the menu's free-money video paying once, the banner
-// column, and a run with `--ads off`.
+// row clear of every button of the track preview and the menu's top bar, and a run with
+// `--ads off`.
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
@@ -11,6 +12,8 @@
 #include "ads/HouseAdScreen.h"
 #include "ads/HouseBanner.h"
 #include "frontend/FrontendFixture.h"
+#include "frontend/PreviewTrack.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,6 +37,15 @@ protected:
     void ToMenu() {
         LoadingManager::instance->LoadScene("MainMenu", false, false, false);
         ASSERT_TRUE(WaitForScene("MainMenu"));
+    }
+    /// An element's rectangle in screen pixels.
+    static Rect ScreenRect(GameObject* go) {
+        auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+        const float x0 = std::min(c[0].x, c[2].x), y0 = std::min(c[0].y, c[2].y);
+        return {x0, y0, std::max(c[0].x, c[2].x) - x0, std::max(c[0].y, c[2].y) - y0};
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
     }
     static HouseAdScreen* Screen(const std::string& name) {
         GameObject* go = Engine::Current()->FindByName(name);
@@ -121,17 +133,54 @@ TEST_F(HouseAds, AVideoClosedBeforeItsEndPaysNothing) {
     EXPECT_TRUE(Find("FreeMoney")->GetComponent<Button>()->interactable);
 }
 
-TEST_F(HouseAds, TwoBannersStackAtTheTopWithoutCoveringEachOther) {
+TEST_F(HouseAds, TwoBannersLineUpAlongTheBottomWithoutCoveringEachOther) {
     ads->RequestBanner();
     ads->ShowBanner();
     Seconds(1);
     std::vector<HouseBanner*> banners = Engine::Current()->FindObjectsOfType<HouseBanner>();
     ASSERT_EQ(banners.size(), 2u);  // the display network's and the video network's
-    auto a = banners[0]->GetComponent<RectTransform>()->GetWorldCorners();
-    auto b = banners[1]->GetComponent<RectTransform>()->GetWorldCorners();
-    EXPECT_NEAR(std::max(a[1].y, b[1].y), float(Screen::height()), 1);  // the first at the top edge
-    EXPECT_NEAR(std::min(a[0].y, b[0].y) + (a[1].y - a[0].y) + (b[1].y - b[0].y), float(Screen::height()), 1);
+    const Rect a = ScreenRect(banners[0]->gameObject()), b = ScreenRect(banners[1]->gameObject());
+    EXPECT_FALSE(Overlap(a, b));
+    for (const Rect& r : {a, b}) {
+        EXPECT_GT(r.y, 0);
+        EXPECT_LT(r.y, Screen::height() * 0.03f);  // at the bottom edge
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.max().x, float(Screen::width()));
+    }
+    EXPECT_NEAR(a.y, b.y, 1);  // side by side
     ads->HideBanner();
+    Frames(2);
+    EXPECT_TRUE(Engine::Current()->FindObjectsOfType<HouseBanner>().empty());
+}
+
+TEST_F(HouseAds, TheTrackPreviewsBannersCoverNoButtonOfTheTopBarOrThePreview) {
+    StaticData::SetCareerProgress({100, 101});
+    ToMenu();
+    Click("Race");  // the preview of the centred career track
+    Seconds(1);
+    ASSERT_NE(FindObjectOfType<PreviewTrack>(), nullptr);
+    ASSERT_EQ(Engine::Current()->FindObjectsOfType<HouseBanner>().size(), 2u);
+    GameObject* bar = Find("TopBar");
+    ASSERT_NE(bar, nullptr);
+    std::vector<Button*> needed = bar->GetComponentsInChildren<Button>();
+    for (Button* b : FindObjectOfType<PreviewTrack>()->gameObject()->GetComponentsInChildren<Button>())
+        needed.push_back(b);
+    ASSERT_GE(needed.size(), 4u);  // home, quit, the tabs, back and start
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        Screen::SetResolution(w, h);
+        Frames(3);
+        for (HouseBanner* banner : Engine::Current()->FindObjectsOfType<HouseBanner>()) {
+            const Rect strip = ScreenRect(banner->gameObject());
+            EXPECT_GE(strip.x, 0);
+            EXPECT_LE(strip.max().x, float(w));
+            EXPECT_GE(strip.y, 0);
+            for (Button* button : needed)
+                EXPECT_FALSE(Overlap(strip, ScreenRect(button->gameObject())))
+                    << banner->source << " banner over " << button->name << " at " << w << "x" << h;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+    BackStack::Back();  // Escape closes the preview and its banners
     Frames(2);
     EXPECT_TRUE(Engine::Current()->FindObjectsOfType<HouseBanner>().empty());
 }
