@@ -181,9 +181,11 @@ def stripes(base, other, count, vertical=True):
 
 
 def van_side(body, stripe, ink):
+    """A van's livery, the same from either end: one cell serves both sides of the van."""
     c = Canvas(CELL, CELL, hexc(body))
     rect(c, 0, 34, CELL, 44, hexc(stripe))
-    rect(c, 6, 8, 24, 26, hexc("30404a"))  # rear side window
+    for x in (4, 46):  # side windows, behind the cab and at the rear
+        rect(c, x, 8, x + 14, 22, hexc("30404a"))
     words(c, "MX", hexc(ink), 14)
     return c
 
@@ -377,7 +379,8 @@ def build_atlases():
 
 def part(shape, cells, cell, position, scale, euler=(0, 0, 0), color="ffffff", cards=False, crowd=False,
          segments=6, mirrored=False):
-    """mirrored: the cell runs right to left, so words read the right way round on a box's +z face."""
+    """mirrored: the cell runs right to left, so words read the right way round from outside on each
+    side of a box (the unit box's sides show a cell as in a mirror)."""
     uv = cells[cell]
     if mirrored:
         uv = [uv[2], uv[1], uv[0], uv[3]]
@@ -440,7 +443,7 @@ def marshal_post(cells):
 def van(cells, livery):
     """A team van parked side-on to the road, its rear toward the pit lane."""
     parts = [
-        part("box", cells, livery, (0, 1.35, 0), (5.2, 2.0, 2.1)),
+        part("box", cells, livery, (0, 1.35, 0), (5.2, 2.0, 2.1), mirrored=True),
         part("box", cells, "white", (2.95, 1.0, 0), (0.9, 1.4, 2.0)),
         part("box", cells, "glassDark", (3.1, 1.55, 0), (0.7, 0.5, 1.9)),
     ]
