@@ -10,15 +10,9 @@ const bool registered = RegisterComponent<DpadAxis>("DpadAxis");
 }
 
 void DpadAxis::OnEnable() {
-    if (!axis_) axis_ = std::make_unique<VirtualAxis>(AxisName);
-    VirtualAxes::Register(*axis_);
+    AxisButton::OnEnable();
     // At rest the ramp heads for rest too, so the first press climbs from there.
     if (!IsPressed()) time = AxisNeutral < 0 ? std::fabs(time) : -std::fabs(time);
-}
-
-void DpadAxis::OnDisable() {
-    OnScreenButton::OnDisable();
-    if (axis_) VirtualAxes::Unregister(*axis_);
 }
 
 void DpadAxis::OnPress() {
@@ -36,11 +30,10 @@ void DpadAxis::Update() {
     if (target < 0) {
         // The negative value becomes the rest. The ramp position is moved so that the axis goes
         // on from where it stands: from rest the first press then ramps too, instead of jumping.
-        if (target != AxisNeutral) timer = Mathf::Clamp01(1 - value_ / target);
+        if (target != AxisNeutral) timer = Mathf::Clamp01(1 - CurrentValue() / target);
         AxisNeutral = target;
         target = 0;
     }
-    value_ = Mathf::Lerp(AxisNeutral, target, timer);
-    if (axis_) axis_->Update(value_);
+    Publish(Mathf::Lerp(AxisNeutral, target, timer));
     timer = Mathf::Clamp01(timer + time * Time::deltaTime());
 }

@@ -12,20 +12,16 @@ constexpr int kFirstAutoThrottleScheme = 4;
 
 void DpadAxisLerp::OnEnable() {
     isAuto = StaticData::Controller() >= kFirstAutoThrottleScheme && AxisName == "Torque";
-    if (AxisName.empty()) return;
-    if (!axis_) axis_ = std::make_unique<VirtualAxis>(AxisName);
-    VirtualAxes::Register(*axis_);
+    AxisButton::OnEnable();
 }
 
 void DpadAxisLerp::OnDisable() {
-    OnScreenButton::OnDisable();
-    value_ = 0;
-    if (axis_) VirtualAxes::Unregister(*axis_);
+    AxisButton::OnDisable();
+    Publish(0);  // a button shown again starts from rest
 }
 
 void DpadAxisLerp::Update() {
     if (!holdAxis.empty()) Hold(Input::GetAxis(holdAxis) > 0.5f);
     if (isAuto) sign = 1;
-    value_ = Mathf::MoveTowards(value_, AxisMultiplier * sign, kRate * Time::deltaTime());
-    if (axis_) axis_->Update(value_);
+    Publish(Mathf::MoveTowards(CurrentValue(), AxisMultiplier * sign, kRate * Time::deltaTime()));
 }

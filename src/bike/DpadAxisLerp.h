@@ -3,42 +3,30 @@
 // holding, back to 0 in 1/3 s after release. An automatic throttle ("Torque" under a scheme of 4
 // or more) counts as always held. A bound input named by `holdAxis` (a key or a controller
 // button) holds it as a finger would.
-#include <memory>
 #include <string>
 #include <tuple>
 
-#include "platform/TypeRegistry.h"
-#include "platform/controls/OnScreenButton.h"
-#include "platform/controls/VirtualAxes.h"
+#include "bike/AxisButton.h"
 
-class DpadAxisLerp : public OnScreenButton {
+class DpadAxisLerp : public AxisButton {
 public:
     static constexpr float kRate = 3;  // axis units per second
 
-    std::string AxisName;  // empty: the value is only read, not published
-    float AxisMultiplier = 1;
     bool isAuto = false;
     float sign = 0;
     std::string holdAxis;  // empty: fingers and the mouse only
-
-    float CurrentValue() const { return value_; }
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("AxisName", &DpadAxisLerp::AxisName),
-                          field("AxisMultiplier", &DpadAxisLerp::AxisMultiplier),
-                          field("isAuto", &DpadAxisLerp::isAuto), field("sign", &DpadAxisLerp::sign),
-                          field("holdAxis", &DpadAxisLerp::holdAxis)};
+        return std::tuple_cat(AxisButton::fields(), std::tuple{field("isAuto", &DpadAxisLerp::isAuto),
+                                                               field("sign", &DpadAxisLerp::sign),
+                                                               field("holdAxis", &DpadAxisLerp::holdAxis)});
     }
 
 protected:
     void OnPress() override { sign = 1; }
     void OnRelease() override { sign = 0; }
-
-private:
-    float value_ = 0;
-    std::unique_ptr<VirtualAxis> axis_;
 };
