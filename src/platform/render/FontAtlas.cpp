@@ -1,6 +1,7 @@
 #include "platform/render/detail/FontAtlas.h"
 
 #include <epoxy/gl.h>
+#include <stb_rect_pack.h>  // before stb_truetype, as in its implementation
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -17,13 +18,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return {};
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-int AtlasSizeFor(int pixelHeight) {
-    if (pixelHeight <= 20) return 256;
-    if (pixelHeight <= 44) return 512;
-    if (pixelHeight <= 96) return 1024;
-    return 2048;
 }
 
 // The characters the game's texts use: Latin-1 and a few typographic marks.
@@ -56,21 +50,68 @@ FontAtlas::~FontAtlas() {
     if (texture) glDeleteTextures(1, &texture);
 }
 
+namespace {
+// Atlas shapes from small to large: the smallest one the glyphs fit in is used.
+const std::pair<int, int> kAtlasShapes[] = {{128, 128},   {256, 128},   {256, 256},   {512, 256},  {512, 512},
+                                            {1024, 512},  {1024, 1024}, {2048, 1024}, {2048, 2048}};
+
+struct PackedFont {
+    std::vector<std::vector<stbtt_packedchar>> chars;  // per range of kRanges
+    std::vector<uint8_t> coverage;
+    int width = 0, height = 0;
+};
+
+// Packs every glyph of kRanges into the smallest atlas shape it fits, then renders them there.
+bool PackGlyphs(const stbtt_fontinfo& info, int px, PackedFont& out) {
+    std::vector<stbtt_pack_range> ranges;
+    out.chars.assign(kRanges.size(), {});
+    size_t glyphCount = 0;
+    for (size_t r = 0; r < kRanges.size(); ++r) {
+        out.chars[r].resize(size_t(kRanges[r].second));
+        stbtt_pack_range range{};
+        range.font_size = float(px);
+        range.first_unicode_codepoint_in_range = kRanges[r].first;
+        range.num_chars = kRanges[r].second;
+        range.chardata_for_range = out.chars[r].data();
+        ranges.push_back(range);
+        glyphCount += size_t(kRanges[r].second);
+    }
+    std::vector<stbrp_rect> rects(glyphCount);
+    for (auto [w, h] : kAtlasShapes) {
+        out.coverage.assign(size_t(w) * size_t(h), 0);
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, out.coverage.data(), w, h, 0, 1, nullptr)) return false;
+        stbtt_PackSetOversampling(&pack, px < 24 ? 2 : 1, 1);
+        int n = stbtt_PackFontRangesGatherRects(&pack, &info, ranges.data(), int(ranges.size()), rects.data());
+        stbtt_PackFontRangesPackRects(&pack, rects.data(), n);
+        bool fits = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed; });
+        if (fits) stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges.data(), int(ranges.size()), rects.data());
+        stbtt_PackEnd(&pack);
+        if (fits) {
+            out.width = w;
+            out.height = h;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, int px) {
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         return false;
+    PackedFont packed;
+    if (!PackGlyphs(info, px, packed)) {
+        Logf("font glyphs at {} px do not fit an atlas", px);
+        return false;
+    }
     pixelHeight = px;
-    width = height = AtlasSizeFor(px);
-    coverage.assign(size_t(width) * size_t(height), 0);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), width, height, 0, 1, nullptr)) return false;
-    stbtt_PackSetOversampling(&pack, px < 24 ? 2 : 1, 1);
-    for (auto [first, count] : kRanges) {
-        std::vector<stbtt_packedchar> chars(static_cast<size_t>(count));
-        if (!stbtt_PackFontRange(&pack, ttf.data(), 0, float(px), first, count, chars.data())) continue;
-        for (int k = 0; k < count; ++k) {
-            const stbtt_packedchar& c = chars[size_t(k)];
+    width = packed.width;
+    height = packed.height;
+    for (size_t r = 0; r < kRanges.size(); ++r)
+        for (int k = 0; k < kRanges[r].second; ++k) {
+            const stbtt_packedchar& c = packed.chars[r][size_t(k)];
             Glyph g;
             g.x0 = c.xoff;
             g.x1 = c.xoff2;
@@ -81,20 +122,19 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, int px) {
             g.v0 = float(c.y1) / float(height);  // bottom of the glyph in the bitmap
             g.v1 = float(c.y0) / float(height);
             g.advance = c.xadvance;
-            glyphs_[uint32_t(first + k)] = g;
+            glyphs_[uint32_t(kRanges[r].first + k)] = g;
         }
-    }
-    stbtt_PackEnd(&pack);
     int a = 0, d = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &a, &d, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, float(px));
     ascent = float(a) * scale;
     descent = float(d) * scale;
+    // Only the GL copy is kept: nothing reads the coverage back.
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Bitmap row 0 goes to t = 0, so v above counts rows from the top of the bitmap.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, packed.coverage.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

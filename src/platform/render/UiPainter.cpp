@@ -126,12 +126,16 @@ void RadialFill(std::vector<UiVertex>& out, const Frame& f, const UvRect& uv, co
     }
 }
 
-// Pixel sizes that fonts are baked at, so animated text sizes do not bake an atlas per frame.
+// Pixel sizes that fonts are baked at, so animated text sizes do not bake an atlas per frame. Large
+// sizes take the next of a few steps up and are drawn a little smaller: a zooming banner shares
+// three or four atlases instead of baking one of up to 4 MB every eight pixels.
 int BakeSize(float px) {
     int p = std::max(4, int(std::lround(px)));
     if (p <= 32) return p;
     if (p <= 64) return (p + 2) / 4 * 4;
-    return (p + 4) / 8 * 8;
+    for (int step : {80, 100, 128, 160})
+        if (p <= step) return step;
+    return 200;
 }
 
 struct PlacedGlyph {

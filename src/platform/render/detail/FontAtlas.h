@@ -25,7 +25,6 @@ public:
     int pixelHeight = 0;
     uint32_t texture = 0;  // GL, coverage in the red channel
     int width = 0, height = 0;
-    std::vector<uint8_t> coverage;  // kept for tests
 
 private:
     std::map<uint32_t, Glyph> glyphs_;
