@@ -187,14 +187,17 @@ uint32_t GpuCache::Texture(::Texture& t) {
     g.failed = false;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    // Pixels are stored top row first; GL's t=0 is the bottom row, where texture v=0 belongs.
-    size_t row = size_t(t.width) * 4;
-    std::vector<uint8_t> flipped(t.pixels.size());
-    for (int y = 0; y < t.height; ++y)
-        std::memcpy(&flipped[size_t(y) * row], &t.pixels[size_t(t.height - 1 - y) * row], row);
+    // Pixels are stored top row first; GL's t=0 is the bottom row, where texture v=0 belongs. Rows are
+    // uploaded bottom first, one at a time, so no flipped copy of the picture is made.
+    const size_t row = size_t(t.width) * 4;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int y = 0; y < t.height; ++y)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        &t.pixels[size_t(t.height - 1 - y) * row]);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // The GL copy is the one drawn; a file's pixels are read again if anything asks for them.
+    t.ReleasePixels();
     // Bilinear within the nearest mip level: trilinear filtering doubles the cost on software GL.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -88,6 +88,12 @@ bool Texture::LoadPixels() {
     return true;
 }
 
+void Texture::ReleasePixels() {
+    if (path.empty() || renderTarget || !loaded) return;
+    std::vector<uint8_t>().swap(pixels);
+    loaded = false;
+}
+
 Texture::~Texture() {
     if (onDestroy) onDestroy(this);
 }

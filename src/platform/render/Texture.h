@@ -25,6 +25,9 @@ public:
     /// Reads the file's pixels; false (and a log line) when it cannot be read or is larger than
     /// kMaxSide on a side.
     bool LoadPixels();
+    /// Frees the pixels of a texture read from a file once the renderer holds them; LoadPixels
+    /// reads them again. Generated textures keep theirs: there is no file to read them from.
+    void ReleasePixels();
     /// An in-memory texture (generated or rendered).
     static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = Color::white());
     /// A texture a camera renders into (Camera::targetTexture).
