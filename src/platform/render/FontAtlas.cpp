@@ -52,8 +52,8 @@ FontAtlas::~FontAtlas() {
 
 namespace {
 // Atlas shapes from small to large: the smallest one the glyphs fit in is used.
-const std::pair<int, int> kAtlasShapes[] = {{128, 128},   {256, 128},   {256, 256},   {512, 256},  {512, 512},
-                                            {1024, 512},  {1024, 1024}, {2048, 1024}, {2048, 2048}};
+const std::pair<int, int> kAtlasShapes[] = {{128, 128},  {256, 128},   {256, 256},   {512, 256},  {512, 512},
+                                            {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
 
 struct PackedFont {
     std::vector<std::vector<stbtt_packedchar>> chars;  // per range of kRanges
@@ -82,10 +82,14 @@ bool PackGlyphs(const stbtt_fontinfo& info, int px, PackedFont& out) {
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, out.coverage.data(), w, h, 0, 1, nullptr)) return false;
         stbtt_PackSetOversampling(&pack, px < 24 ? 2 : 1, 1);
-        int n = stbtt_PackFontRangesGatherRects(&pack, &info, ranges.data(), int(ranges.size()), rects.data());
+        int n =
+            stbtt_PackFontRangesGatherRects(&pack, &info, ranges.data(), int(ranges.size()), rects.data());
         stbtt_PackFontRangesPackRects(&pack, rects.data(), n);
-        bool fits = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed; });
-        if (fits) stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges.data(), int(ranges.size()), rects.data());
+        bool fits =
+            std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed; });
+        if (fits)
+            stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges.data(), int(ranges.size()),
+                                                rects.data());
         stbtt_PackEnd(&pack);
         if (fits) {
             out.width = w;

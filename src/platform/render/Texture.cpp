@@ -3,9 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"

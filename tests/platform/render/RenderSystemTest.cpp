@@ -254,3 +254,35 @@ TEST_F(RenderSceneTest, LowerRenderScaleStillFillsTheScreen) {
     EXPECT_TRUE(Bluish(Mean(0.0f, 0.8f, 0.1f, 1.0f))) << "the corners are covered too";
     EXPECT_TRUE(Bluish(Mean(0.9f, 0.0f, 1.0f, 0.1f)));
 }
+
+// Drawn textures keep only their GL copy; their pixels come back from the file when asked for,
+// and a texture whose pixels were read again still draws.
+TEST_F(RenderSceneTest, DrawnFileTextureCanStillBeReadAndDrawn) {
+    auto drawn = Resources::Load<Texture>("textures/Ground/grass.png");
+    ASSERT_TRUE(drawn);
+    Texture fresh;
+    fresh.path = drawn->path;
+    ASSERT_TRUE(fresh.LoadPixels());
+    auto material = MakeMaterial(Color::white());
+    material->SetTexture("_MainTex", drawn);
+    AddShape("Quad", {0, 0, 0}, material, Vector3(4, 4, 1));
+    Camera* cam = AddCamera({0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 1);
+    Render();
+    const Rgb first = Mean(0.4f, 0.4f, 0.6f, 0.6f);
+    EXPECT_GT(first.g, first.b) << "grass is drawn, not the background";
+
+    ASSERT_TRUE(drawn->LoadPixels());
+    ASSERT_EQ(drawn->width, fresh.width);
+    for (int y = 0; y < fresh.height; y += 37)
+        for (int x = 0; x < fresh.width; x += 29) {
+            const Color a = drawn->GetPixel(x, y), b = fresh.GetPixel(x, y);
+            ASSERT_NEAR(a.r, b.r, 1e-6f) << x << "," << y;
+            ASSERT_NEAR(a.g, b.g, 1e-6f) << x << "," << y;
+        }
+    Render();
+    const Rgb again = Mean(0.4f, 0.4f, 0.6f, 0.6f);
+    EXPECT_NEAR(again.g, first.g, 0.02f);
+    EXPECT_NEAR(again.r, first.r, 0.02f);
+}

@@ -146,3 +146,32 @@ TEST_F(UiPainterTest, SlicedSpriteKeepsItsBorderThicknessWhenStretched) {
     }
     Resources::Clear();
 }
+
+// Large sizes are drawn from a few shared atlases baked a little larger: the letters must still
+// stand as tall as their size asks, whichever atlas they come from.
+TEST_F(UiPainterTest, LargeTextKeepsItsSizeBetweenBakedSizes) {
+    Camera* cam = AddCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Text* text = Add<Text>(0, 0, 1, 1);
+    text->text = "HH";
+    text->alignment = TextAnchor::MiddleCenter;
+    auto litRows = [&] {
+        int rows = 0;
+        for (int y = 0; y < height; ++y) {
+            bool lit = false;
+            for (int x = 0; x < width && !lit; ++x) lit = pixels[(size_t(y) * width + x) * 4] > 128;
+            rows += lit;
+        }
+        return rows;
+    };
+    text->fontSize = 200;
+    Render();
+    const float tallest = float(litRows());
+    ASSERT_GT(tallest, 100) << "200 px letters are drawn";
+    for (int size : {70, 90, 120, 150, 190}) {
+        text->fontSize = size;
+        Render();
+        EXPECT_NEAR(float(litRows()) / tallest, float(size) / 200.0f, 0.03f) << size << " px";
+    }
+}

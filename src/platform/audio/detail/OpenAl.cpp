@@ -86,7 +86,8 @@ bool OpenDefault() {
     }
     // Only the pool's sources, and no effect sends (the game uses no effects): each send costs mixing
     // state in every voice the mixer keeps.
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kMaxPoolVoices, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, kMaxPoolVoices, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (!MakeContext(device, attributes, kMaxPoolVoices)) {
         Log("audio: the sound device gave no context; the game runs silent");
         return false;
