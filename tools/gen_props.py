@@ -19,6 +19,11 @@ merges every part of a stretch of track that shares an atlas into one mesh, so t
 costs a few draws. "tier" says from which quality tier a kit shows (0 always, 1 from the low
 levels up, 2 from the middle levels up); "collider" is a box riders hit, in the kit's space.
 
+PropKits: kits of the same form the track builder draws for single props, each as one mesh on the
+dressing's atlas (one draw): TreeConifer, the forest's fir (a trunk under three cones, about 90
+triangles against the round tree's 450 in two draws), and Photographer, a trackside photographer
+(body, head and camera, +z toward the road).
+
 Fixed seeds keep every file the same from run to run.
 """
 import argparse
@@ -190,6 +195,14 @@ def van_side(body, stripe, ink):
     return c
 
 
+def needles(seed):
+    """Fir needles: dark green with lighter tips in short strokes."""
+    n = Noise(seed, 32)
+    c = Canvas(CELL, CELL)
+    c.shade(lambda u, v, x, y: mix(hexc("1f4a26"), hexc("3f7a3a"), clamp01(n.fbm(u * 3, v, 6, 3) * 1.6 - 0.3)))
+    return c
+
+
 def lamp(color):
     c = Canvas(CELL, CELL, hexc("111111"))
     disc(c, 32, 32, 24, mix(hexc(color), hexc("ffffff"), 0.15))
@@ -239,6 +252,8 @@ def opaque_cells():
         ("vestOrange", stripes("ff6d00", "e0e0e0", 6, False)),
         ("checker", checker(8)),
         ("roofGrey", noisy(15, "707780", "4c535b", 8, 0.3)),
+        ("needles", needles(16)),
+        ("bark", noisy(17, "5a3d26", "3a2616", 6, 0.45)),
     ]
 
 
@@ -542,6 +557,27 @@ def dressing_kits(cells):
     return {"kits": kits}
 
 
+def conifer(cells):
+    """A fir about 8 m tall: the trunk under three stacked cones, each darker toward the ground."""
+    parts = [part("cylinder", cells, "bark", (0, 1.5, 0), (0.45, 3, 0.45), segments=5)]
+    for (y, width, height, shade) in ((3.4, 4.4, 3.6, "c8d0c8"), (5.0, 3.4, 3.0, "e4ebe2"), (6.7, 2.2, 2.6, "ffffff")):
+        parts.append(part("cone", cells, "needles", (0, y, 0), (width, height, width), color=shade, segments=6))
+    return kit("TreeConifer", 1, parts)
+
+
+def photographer(cells):
+    """A photographer 1.7 m tall in a blue jacket, the camera held up to the face toward the road."""
+    return kit("Photographer", 1, [
+        part("box", cells, "white", (0, 0.72, 0), (0.5, 1.44, 0.32), color="3d6fb0"),
+        part("box", cells, "skin", (0, 1.6, 0), (0.24, 0.28, 0.26)),
+        part("box", cells, "tyreRubber", (0, 1.62, 0.2), (0.22, 0.15, 0.16)),
+    ])
+
+
+def prop_kits(cells):
+    return {"kits": [conifer(cells), photographer(cells)]}
+
+
 def material(shader, texture, extra=None):
     m = {"shader": shader, "color": [1, 1, 1, 1], "textures": {"_MainTex": texture}}
     m.update(extra or {})
@@ -571,6 +607,7 @@ def main():
     write_json(os.path.join(out, "materials", "FinishBanner.json"),
                material("VertexLit", "textures/Props/finish_banner.png"), None)
     write_json(os.path.join(out, "resources", "props", "DressingKits.json"), dressing_kits(cells), None)
+    write_json(os.path.join(out, "resources", "props", "PropKits.json"), prop_kits(cells), None)
 
 
 if __name__ == "__main__":

@@ -244,6 +244,19 @@ ObjectPlace PlaceOf(const TrackLayout& L, const TrackObject& o, int i) {
     return {p, r.forward, r.right * side};
 }
 
+// Single props drawn from kits: each kit one mesh on the dressing's atlas, shared by every copy.
+constexpr const char* kPropKits = "resources/props/PropKits.json";
+constexpr const char* kPropMaterial = "Dressing";
+
+/// The named kit of the props' kit file as one mesh; null when there is none (the prop is then
+/// made of plain shapes).
+MeshPtr PropKitMesh(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const DressingKits kits = DressingKits::Load(kPropKits);
+    const DressingKit* kit = kits.Find(name);
+    return kit ? DressingMeshes::KitMesh(*kit) : nullptr;
+}
+
 // Glass pane across the road: its size, and how high it hangs (metres).
 constexpr float kPaneWidth = 8, kPaneHeight = 2.4f, kPaneBottom = 0.4f;
 constexpr float kPhotographerHeight = 1.7f;  // the flash is held at head height
@@ -320,13 +333,21 @@ void BuildHint(Transform* parent, const TrackLayout& L, const TrackObject& o) {
     guide->target = hint;
 }
 
-void BuildFlashes(Transform* parent, const TrackLayout& L, const TrackObject& o) {
+void BuildFlashes(Transform* parent, const TrackLayout& L, const TrackObject& o, const MeshPtr& figure) {
     for (int i = 0; i < o.count; ++i) {
         ObjectPlace at = PlaceOf(L, o, i);
         GameObject* photographer = NewChild(parent, "Photographer", Layers::Prop);
         photographer->transform()->SetPositionAndRotation(at.position, Facing(at.outward));
-        Shape(photographer->transform(), "Body", "Cube", "Fence", Vector3(0, kPhotographerHeight * 0.5f, 0),
-              Vector3(0.5f, kPhotographerHeight, 0.35f), Layers::Prop);
+        if (figure) {
+            // The kit faces its +z, the road: here that is -z.
+            GameObject* body = NewChild(photographer->transform(), "Body", Layers::Prop);
+            body->transform()->SetLocalEulerAngles(Vector3(0, 180, 0));
+            AddVisual(body, figure, kPropMaterial);
+        } else {
+            Shape(photographer->transform(), "Body", "Cube", "Fence",
+                  Vector3(0, kPhotographerHeight * 0.5f, 0), Vector3(0.5f, kPhotographerHeight, 0.35f),
+                  Layers::Prop);
+        }
         // The quad's face looks down its -z, toward the road.
         GameObject* flash = Shape(photographer->transform(), "Flash", "Quad", "Flash",
                                   Vector3(0, kPhotographerHeight, -0.25f), Vector3(0.9f), Layers::Prop);
@@ -456,6 +477,7 @@ void TrackBuilder::BuildHalls(Transform* parent) {
 void TrackBuilder::BuildProps(Transform* parent) {
     const TrackLayout& L = *layout_;
     GameObject* props = NewChild(parent, "Props");
+    const MeshPtr treeKit = PropKitMesh(L.description().treeKit);
     for (const PropPlace& p : L.props) {
         float s = p.scale;
         switch (p.kind) {
@@ -463,10 +485,16 @@ void TrackBuilder::BuildProps(Transform* parent) {
                 GameObject* tree = NewChild(props->transform(), "Tree", Layers::Prop);
                 tree->transform()->SetLocalPosition(p.position - Vec3::up * 0.2f);
                 tree->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
-                Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
-                      Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
-                Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial,
-                      Vector3(0, 5 * s, 0), Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
+                if (treeKit) {
+                    GameObject* crown = NewChild(tree->transform(), "Crown", Layers::Prop);
+                    crown->transform()->SetLocalScale(Vector3(s));
+                    AddVisual(crown, treeKit, kPropMaterial);
+                } else {
+                    Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
+                          Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
+                    Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial,
+                          Vector3(0, 5 * s, 0), Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
+                }
                 AddCapsuleCollider(tree, Vector3(0, 2.5f * s, 0), 0.3f * s, 5 * s);
                 break;
             }
@@ -583,7 +611,8 @@ void TrackBuilder::BuildDressing(Transform* parent) {
 
     DressingMeshes meshes;
     for (size_t i = 0; i < dressing.places.size(); ++i)
-        if (const DressingKit* kit = kits.Find(dressing.places[i].kit)) meshes.Add(*kit, dressing.places[i], i);
+        if (const DressingKit* kit = kits.Find(dressing.places[i].kit))
+            meshes.Add(*kit, dressing.places[i], i);
     auto* detail = root->AddComponent<DressingDetail>();
     std::vector<Transform*> tiers;
     for (int t = 0; t < kDressingTiers; ++t) {
@@ -616,7 +645,11 @@ void TrackBuilder::BuildDressing(Transform* parent) {
 
 void TrackBuilder::BuildTrackObjects(Transform* parent) {
     GameObject* objects = NewChild(parent, "TrackObjects");
-    for (const TrackObject& o : layout_->description().objects) {
+    const auto& all = layout_->description().objects;
+    const bool photographers =
+        std::any_of(all.begin(), all.end(), [](const TrackObject& o) { return o.type == "flashes"; });
+    const MeshPtr figure = photographers ? PropKitMesh("Photographer") : nullptr;
+    for (const TrackObject& o : all) {
         if (const LooseKind* kind = FindLooseKind(o.type))
             BuildLooseObjects(objects->transform(), *layout_, o, *kind, settling_);
         else if (o.type == "glass")
@@ -624,7 +657,7 @@ void TrackBuilder::BuildTrackObjects(Transform* parent) {
         else if (o.type == "hint")
             BuildHint(objects->transform(), *layout_, o);
         else if (o.type == "flashes")
-            BuildFlashes(objects->transform(), *layout_, o);
+            BuildFlashes(objects->transform(), *layout_, o, figure);
         else if (o.type == "meter")
             BuildMeter(objects->transform(), o);
     }

@@ -121,6 +121,7 @@ struct TrackDescription {
     std::string terrainMaterial = "Grass";
     std::string wallMaterial = "Fence";
     std::string treeMaterial = "Tree";
+    std::string treeKit;  // a kit of props/PropKits.json drawn for each tree instead of trunk and crown
     TrackProps props;
     TrackDressingRules dressing;
 
@@ -150,6 +151,7 @@ struct TrackDescription {
                           field("terrainMaterial", &D::terrainMaterial),
                           field("wallMaterial", &D::wallMaterial),
                           field("treeMaterial", &D::treeMaterial),
+                          field("treeKit", &D::treeKit),
                           field("props", &D::props),
                           field("dressing", &D::dressing)};
     }

@@ -1,7 +1,7 @@
-// The shipped dressing kits up close: lettering reads left to right from outside on every side of
-// a lettered part (boards and vans), and the kits drawn one by one in a bare scene as a player
-// passing them sees them (1280 x 720, software GL; pictures kept in $MX_RENDER_SHOTS, else in
-// frontend-shots/).
+// The shipped dressing and prop kits up close: lettering reads left to right from outside on every
+// side of a lettered part (boards and vans), the props cost no more than the plain shapes they
+// stand in for, and the kits drawn one by one in a bare scene as a player passing them sees them (1280 x 720,
+// software GL; pictures kept in $MX_RENDER_SHOTS, else in frontend-shots/).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,8 @@ protected:
     void SetUp() override {
         ScreenShotTest::SetUp();
         kits = DressingKits::Load();
+        for (DressingKit& k : DressingKits::Load("resources/props/PropKits.json").kits)
+            kits.kits.push_back(k);
         RenderSettings::ambientLight = Color(0.55f, 0.55f, 0.6f, 1);
         GameObject* sun = engine->CreateObject("Sun");
         sun->transform()->SetEulerAngles(Vector3(40, -30, 0));
@@ -97,4 +99,33 @@ TEST_F(DressingKitLook, AVanFromTheRoadAndFromThePits) {
     }
     const Rgb stripe = Mean(0.6f, 0.515f, 0.64f, 0.545f);  // the rear view: the stripe round the back
     EXPECT_GT(stripe.r, stripe.g + 0.2f);
+}
+
+TEST(ShippedPropKits, ATreeAndAPhotographerAreOneMeshOfFewTriangles) {
+    const DressingKits kits = DressingKits::Load("resources/props/PropKits.json");
+    const struct {
+        const char* kit;
+        size_t plainTriangles;  // of the shapes the kit stands in for, in two draws for the tree
+    } props[] = {{"TreeConifer", Primitives::Get("Cylinder")->triangles().size() / 3 +
+                                     Primitives::Get("Sphere")->triangles().size() / 3},
+                 {"Photographer", 3 * Primitives::Get("Cube")->triangles().size() / 3}};
+    for (const auto& p : props) {
+        const DressingKit* kit = kits.Find(p.kit);
+        ASSERT_NE(kit, nullptr) << p.kit;
+        const size_t triangles = DressingMeshes::KitMesh(*kit)->triangles().size() / 3;
+        EXPECT_GT(triangles, 0u) << p.kit;
+        EXPECT_LE(triangles, p.plainTriangles) << p.kit;
+    }
+}
+
+TEST_F(DressingKitLook, AFirAndAPhotographer) {
+    GameObject* fir = Place("TreeConifer");
+    ASSERT_NE(fir, nullptr);
+    fir->transform()->SetPosition(Vector3(-1.5f, 0, -3));
+    ASSERT_NE(Place("Photographer", 25), nullptr);  // camera up, toward us
+    LookFrom(Vec3::Normalize(Vector3(0.15f, 0, 1)), 5, 1.7f, 2.2f);
+    Shot("kit-fir-photographer");
+    const Rgb needles = Mean(0.52f, 0.32f, 0.6f, 0.36f);  // the fir's middle cone
+    EXPECT_GT(needles.g, needles.r + 0.05f);
+    EXPECT_GT(needles.g, needles.b);
 }
