@@ -55,11 +55,11 @@ def world_position(name):
     return [round(x, 4), round(y, 4), round(z, 4)]
 
 
-def shape_object(bone):
+def shape_object(bone, layer):
     kind, centre, size = bone[3]
     mesh = {"Box": "Cube", "Sphere": "Sphere", "Capsule": "Capsule"}[kind]
     material = MATERIALS.get(bone[0], "RiderSuit")
-    return {"name": bone[0] + "Shape", "position": list(centre), "scale": list(size),
+    return {"name": bone[0] + "Shape", "layer": layer, "position": list(centre), "scale": list(size),
             "components": [{"type": "MeshFilter", "fields": {"meshName": mesh}},
                            {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
 
@@ -78,7 +78,7 @@ def collider(bone):
 def rider_model():
     nodes = {}
     for b in BONES:
-        nodes[b[0]] = {"name": b[0], "position": list(b[2]), "children": [shape_object(b)]}
+        nodes[b[0]] = {"name": b[0], "position": list(b[2]), "children": [shape_object(b, "Rider")]}
     roots = []
     for b in BONES:
         (nodes[b[1]]["children"] if b[1] else roots).append(nodes[b[0]])
@@ -120,7 +120,7 @@ def ragdoll():
         if b[5]:
             comps.append(joint(b))
         children.append({"name": b[0], "layer": "Ragdoll", "position": world_position(b[0]), "components": comps,
-                         "children": [shape_object(b)]})
+                         "children": [shape_object(b, "Ragdoll")]})
     return {"objects": [{"name": "Ragdoll", "layer": "Ragdoll", "components": [
         {"type": "MotocrossRagdoll", "fields": {"bones": ["Ragdoll/" + b[0] for b in BONES], "spine": "Ragdoll/Spine"}},
     ], "children": children}]}

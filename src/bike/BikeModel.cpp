@@ -15,6 +15,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PartBatch.h"
+#include "state/GameLayers.h"
 
 namespace {
 const bool registered = RegisterComponent<BikeModel>("BikeModel");
@@ -459,7 +461,7 @@ Transform* BikeModel::AddPart(Transform* parent, const std::string& name, std::s
         return existing;
     }
     GameObject* go = GameObject::Create(name);
-    go->layer = gameObject()->layer;
+    go->layer = Layers::Bike;
     go->transform()->SetParent(parent, false);
     go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
     auto* r = go->AddComponent<MeshRenderer>();
@@ -510,6 +512,8 @@ void BikeModel::Awake() {
     numbersAsset_ = Asset<Material>(numbersMaterial);
     axleDrop_ = axleDrop;
     if (plateNumber >= 0) SetPlateNumber(plateNumber);
+    // The bike's and the rider's parts, some thirty renderers, drawn as a few draws.
+    ComponentOn<PartBatch>(root);
 }
 
 void BikeModel::MoveForkWithWheel(Transform* forkLower, float axleDrop) {
@@ -540,7 +544,7 @@ void BikeModel::ShowNumber(Transform* parent, const std::string& name, std::shar
     Transform* part = ExistingPart(parent, name);
     if (!part) {
         GameObject* go = GameObject::Create(name);
-        go->layer = gameObject()->layer;
+        go->layer = Layers::Bike;
         go->transform()->SetParent(parent, false);
         go->AddComponent<MeshFilter>();
         go->AddComponent<MeshRenderer>()->SetMaterial(numbersMaterial);

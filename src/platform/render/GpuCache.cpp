@@ -29,6 +29,27 @@ uint32_t MakeTexture1x1(const uint8_t rgba[4]) {
     return id;
 }
 
+void DeleteBuffers(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    if (g.partVbo) glDeleteBuffers(1, &g.partVbo);
+}
+
+// A batch's part index per vertex, in a buffer of its own so ordinary meshes keep their layout.
+void UploadPartIndex(const ::Mesh& m, GpuMesh& g) {
+    if (m.partIndex.size() != m.vertices.size()) {
+        glDisableVertexAttribArray(5);
+        return;
+    }
+    if (!g.partVbo) glGenBuffers(1, &g.partVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.partVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.partIndex.size() * sizeof(float)), m.partIndex.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+}
+
 void SetupVertexLayout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, pos));
@@ -64,11 +85,7 @@ GpuCache::~GpuCache() {
 }
 
 void GpuCache::Clear() {
-    for (auto& [m, g] : meshes_) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
+    for (auto& [m, g] : meshes_) DeleteBuffers(g);
     meshes_.clear();
     for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
     textures_.clear();
@@ -80,9 +97,7 @@ void GpuCache::MeshGone(const ::Mesh* m) {
     if (!current_) return;
     auto it = current_->meshes_.find(m);
     if (it == current_->meshes_.end()) return;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ibo);
+    DeleteBuffers(it->second);
     current_->meshes_.erase(it);
 }
 
@@ -164,6 +179,7 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
     } else {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * 4), indices.data());
     }
+    UploadPartIndex(m, g);
     glBindVertexArray(0);
     return &g;
 }

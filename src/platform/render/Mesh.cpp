@@ -76,6 +76,7 @@ void Mesh::Clear() {
     tangents.clear();
     uv.clear();
     colors.clear();
+    partIndex.clear();
     submeshes.assign(1, {});
     MarkChanged();
 }

@@ -22,6 +22,8 @@ public:
     std::vector<Vector4> tangents;
     std::vector<Vector2> uv;
     std::vector<Color> colors;
+    /// Per vertex, the part of a PartBatch that places it; empty for an ordinary mesh.
+    std::vector<float> partIndex;
     /// Triangle lists, one per sub-mesh (material slot).
     std::vector<std::vector<uint32_t>> submeshes{{}};
 

@@ -10,9 +10,15 @@ const bool registered =
     RegisterComponent<MeshRenderer>("MeshRenderer") && RegisterComponent<MeshFilter>("MeshFilter");
 }
 
-void MeshRenderer::OnEnable() { EnabledComponents::Enable(this); }
+void MeshRenderer::OnEnable() {
+    EnabledComponents::Enable(this);
+    ++changes_;
+}
 
-void MeshRenderer::OnDisable() { EnabledComponents::Disable(this); }
+void MeshRenderer::OnDisable() {
+    EnabledComponents::Disable(this);
+    ++changes_;
+}
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() {
     return EnabledComponents::InCurrentWorld<MeshRenderer>();

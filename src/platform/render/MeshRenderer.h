@@ -5,6 +5,8 @@
 #include "platform/Resources.h"
 #include "platform/render/Material.h"
 
+class PartBatch;
+
 /// Draws the object's MeshFilter with one material per sub-mesh.
 class MeshRenderer : public Component {
 public:
@@ -20,10 +22,17 @@ public:
     void OnDisable() override;
     /// Every enabled renderer on an active object (what the renderer draws).
     static const std::vector<MeshRenderer*>& all();
+    /// Counts renderers enabled and disabled anywhere, so batches notice parts that come or go.
+    static uint64_t changes() { return changes_; }
+    /// The batch that draws this renderer as one of its parts; null when drawn on its own.
+    PartBatch* batchedBy = nullptr;
 
     static constexpr auto fields() {
         return std::tuple{
             field("materials", &MeshRenderer::materials), field("castShadows", &MeshRenderer::castShadows),
             field("receiveShadows", &MeshRenderer::receiveShadows), field("tint", &MeshRenderer::tint)};
     }
+
+private:
+    static inline uint64_t changes_ = 0;
 };

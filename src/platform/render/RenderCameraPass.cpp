@@ -103,6 +103,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
     transparent.clear();
     uint32_t mask = uint32_t(cam.cullingMask);
     for (MeshRenderer* r : MeshRenderer::all()) {
+        if (r->batchedBy) continue;  // drawn with its batch
         GameObject* go = r->gameObject();
         if (!go->activeInHierarchy() || !((mask >> (go->layer & 31)) & 1u)) continue;
         MeshFilter* f = go->GetComponent<MeshFilter>();
@@ -130,6 +131,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
                 opaque.push_back(it);
         }
     }
+    CollectBatches(mask, planes);
     auto byState = [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;

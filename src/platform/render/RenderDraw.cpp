@@ -24,8 +24,8 @@ bool RenderSystem::Impl::HasBump(const Material& m) {
     return t && gpu->Texture(*t) != 0;
 }
 
-ShaderProgram* RenderSystem::Impl::ProgramFor(const Material& m) {
-    return shaders.Get(ShaderRoleOf(m.shader), HasBump(m));
+ShaderProgram* RenderSystem::Impl::ProgramFor(const Material& m, bool parts) {
+    return shaders.Get(ShaderRoleOf(m.shader), HasBump(m), parts);
 }
 
 void RenderSystem::Impl::SetCameraUniforms(ShaderProgram& p) {
@@ -75,9 +75,13 @@ void RenderSystem::Impl::Draw(const DrawItem& it) {
     SetCull(!p.twoSided);
     Color c = it.material->color;
     glUniform4f(p.color, c.r * it.tint.r, c.g * it.tint.g, c.b * it.tint.b, c.a * it.tint.a);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(*it.model));
-    glm::mat3 nm = glm::inverseTranspose(glm::mat3(*it.model));
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    if (it.parts) {
+        glUniformMatrix4fv(p.partMatrices, it.partCount, GL_FALSE, glm::value_ptr(*it.parts));
+    } else {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(*it.model));
+        glm::mat3 nm = glm::inverseTranspose(glm::mat3(*it.model));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    }
     if (it.mesh->vao != boundVao) {
         glBindVertexArray(it.mesh->vao);
         boundVao = it.mesh->vao;

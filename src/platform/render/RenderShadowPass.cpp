@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PartBatch.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 
@@ -135,11 +136,16 @@ void RenderSystem::Impl::RenderSilhouettes() {
         silhouette.tile =
             Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
         Matrix4 vp = ProjectorViewProj(*sp);
+        if (boundProgram != p->id) {
+            glUseProgram(p->id);
+            boundProgram = p->id;
+        }
         glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(vp));
         Bounds3 caster;
-        for (MeshRenderer* r : sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+        const auto renderers = sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>();
+        for (MeshRenderer* r : renderers) {
             shadowCasters.insert(r);
-            if (!r->castShadows || !r->enabled()) continue;
+            if (!r->castShadows || !r->enabled() || r->batchedBy) continue;
             MeshFilter* f = r->GetComponent<MeshFilter>();
             if (!f || !f->mesh) continue;
             const GpuMesh* g = gpu->Mesh(*f->mesh);
@@ -153,9 +159,43 @@ void RenderSystem::Impl::RenderSilhouettes() {
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
             stats.drawCalls++;
         }
+        BatchSilhouettes(renderers, vp, caster);
         if (caster.lo.x <= caster.hi.x) silhouette.receiver = ReceiverBox(caster);
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& vp,
+                                          Bounds3& caster) {
+    ScreenProgram* p = nullptr;
+    std::vector<const PartBatch*> drawn;
+    for (MeshRenderer* r : renderers) {
+        PartBatch* b = r->batchedBy;
+        if (!b || !b->mesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
+        drawn.push_back(b);
+        b->caster = true;  // drawn after the shadows, like any shadow target's renderer
+        const GpuMesh* g = gpu->Mesh(*b->mesh());
+        if (!g) continue;
+        if (!p) {
+            p = shaders.Screen("silhouetteParts");
+            if (!p->id) return;
+            glUseProgram(p->id);
+            boundProgram = p->id;
+            glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        }
+        const std::vector<Matrix4>& parts = b->shadowMatrices();
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (parts[i][3][3] != 0)
+                AddBounds(vp * b->parts()[i].renderer->transform()->localToWorldMatrix(),
+                          b->parts()[i].bounds, caster);
+        glUniformMatrix4fv(p->Uniform("uParts"), GLsizei(parts.size()), GL_FALSE, glm::value_ptr(parts[0]));
+        glBindVertexArray(g->vao);
+        boundVao = g->vao;
+        uint32_t count = 0;
+        for (auto [first, n] : g->submeshes) count += n;
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        stats.drawCalls++;
+    }
 }
 
 bool RenderSystem::Impl::DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw,

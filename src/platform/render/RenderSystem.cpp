@@ -122,6 +122,7 @@ void RenderSystem::RenderFrame() {
     int sceneW = std::max(1, int(float(m.screenW) * m.renderScale + 0.5f));
     int sceneH = std::max(1, int(float(m.screenH) * m.renderScale + 0.5f));
     m.scene.Ensure(sceneW, sceneH);
+    m.PrepareBatches();
     m.RenderSilhouettes();
     bool drewScreen = false;
     for (Camera* cam : cams) {

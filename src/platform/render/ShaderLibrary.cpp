@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/render/PartBatch.h"
 
 namespace {
 const char* kHeader = "#version 330 core\n";
@@ -16,8 +17,15 @@ layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aTangent;
 uniform mat4 uViewProj;
+#ifdef PARTS
+// Each vertex belongs to one part of a batch, placed by that part's matrix. The matrix's bottom
+// row (0 0 0 1 for any placement) carries the normal's per-axis scale instead.
+layout(location = 5) in float aPart;
+uniform mat4 uParts[PARTS];
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+#endif
 uniform vec4 uTiling;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -45,7 +53,18 @@ float FogAmount(vec3 worldPos) {
 }
 
 void main() {
-    vec4 wp = uModel * vec4(aPos, 1.0);
+#ifdef PARTS
+    mat4 model = uParts[int(aPart + 0.5)];
+    vec3 normalScale = vec3(model[0][3], model[1][3], model[2][3]);
+    model[0][3] = 0.0;
+    model[1][3] = 0.0;
+    model[2][3] = 0.0;
+    vec3 normal = mat3(model) * (aNormal * normalScale);
+#else
+    mat4 model = uModel;
+    vec3 normal = uNormalMat * aNormal;
+#endif
+    vec4 wp = model * vec4(aPos, 1.0);
 #ifdef WIND
     // Sway grows with the height above the object's origin.
     float h = max(aPos.y, 0.0);
@@ -53,11 +72,11 @@ void main() {
     wp.xz += vec2(sin(phase), cos(phase * 0.8)) * 0.06 * h;
 #endif
     vWorldPos = wp.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
+    vNormal = normalize(normal);
     vUV = aUV * uTiling.xy + uTiling.zw;
     vColor = aColor;
 #ifdef NORMAL_MAP
-    vTangent = normalize(mat3(uModel) * aTangent.xyz);
+    vTangent = normalize(mat3(model) * aTangent.xyz);
     vBitangent = cross(vNormal, vTangent) * aTangent.w;
 #endif
 #ifdef VERTEX_LIGHT
@@ -222,8 +241,23 @@ void main() {
 const char* kSilhouetteVertex = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
+#ifdef PARTS
+layout(location = 5) in float aPart;
+uniform mat4 uParts[PARTS];
+#else
 uniform mat4 uModel;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+#endif
+void main() {
+#ifdef PARTS
+    mat4 model = uParts[int(aPart + 0.5)];
+    model[0][3] = 0.0;
+    model[1][3] = 0.0;
+    model[2][3] = 0.0;
+#else
+    mat4 model = uModel;
+#endif
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
+}
 )";
 
 const char* kSilhouetteFragment = R"(
@@ -306,8 +340,10 @@ void main() {
 }
 )";
 
-std::string Defines(ShaderRole role, bool normalMap) {
-    std::string d;
+const std::string kPartsDefine = "#define PARTS " + std::to_string(PartBatch::kMaxParts) + "\n";
+
+std::string Defines(ShaderRole role, bool normalMap, bool parts) {
+    std::string d = parts ? kPartsDefine : "";
     auto def = [&](const char* name) { d += std::string("#define ") + name + "\n"; };
     switch (role) {
         case ShaderRole::Unlit:
@@ -409,19 +445,20 @@ void ShaderLibrary::Clear() {
     screens_.clear();
 }
 
-ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
+ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap, bool parts) {
     // Normal maps only matter where lighting is per pixel.
     if (role == ShaderRole::Unlit || role == ShaderRole::VertexLit || role == ShaderRole::Transparent ||
         role == ShaderRole::Particle || role == ShaderRole::Text)
         normalMap = false;
-    int key = int(role) * 2 + (normalMap ? 1 : 0);
+    int key = (int(role) * 2 + (normalMap ? 1 : 0)) * 2 + (parts ? 1 : 0);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     auto p = std::make_unique<ShaderProgram>();
     p->role = role;
     p->normalMap = normalMap;
+    p->parts = parts;
     p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle || role == ShaderRole::Text;
     p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Cutout || p->blended;
-    std::string defs = Defines(role, normalMap);
+    std::string defs = Defines(role, normalMap, parts);
     p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
                          kHeader + defs + kSurfaceFragment);
     GLuint id = p->id;
@@ -429,6 +466,7 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
     p->viewProj = U("uViewProj");
     p->model = U("uModel");
     p->normalMat = U("uNormalMat");
+    p->partMatrices = U("uParts");
     p->color = U("uColor");
     p->tiling = U("uTiling");
     p->lightDir = U("uLightDir");
@@ -455,20 +493,26 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap) {
 
 ScreenProgram* ShaderLibrary::Screen(const std::string& name) {
     if (auto it = screens_.find(name); it != screens_.end()) return it->second.get();
-    static const std::map<std::string, std::pair<const char*, const char*>> sources = {
-        {"sky", {kFullscreenVertex, kSkyFragment}},
-        {"shadowDecal", {kFullscreenVertex, kDecalFragment}},
-        {"silhouette", {kSilhouetteVertex, kSilhouetteFragment}},
-        {"bright", {kFullscreenVertex, kBrightFragment}},
-        {"blur", {kFullscreenVertex, kBlurFragment}},
-        {"composite", {kFullscreenVertex, kCompositeFragment}},
-        {"ui", {kUiVertex, kUiFragment}},
+    struct Source {
+        const char *vertex, *fragment;
+        const std::string& defines;
+    };
+    static const std::string none;
+    static const std::map<std::string, Source> sources = {
+        {"sky", {kFullscreenVertex, kSkyFragment, none}},
+        {"shadowDecal", {kFullscreenVertex, kDecalFragment, none}},
+        {"silhouette", {kSilhouetteVertex, kSilhouetteFragment, none}},
+        {"silhouetteParts", {kSilhouetteVertex, kSilhouetteFragment, kPartsDefine}},
+        {"bright", {kFullscreenVertex, kBrightFragment, none}},
+        {"blur", {kFullscreenVertex, kBlurFragment, none}},
+        {"composite", {kFullscreenVertex, kCompositeFragment, none}},
+        {"ui", {kUiVertex, kUiFragment, none}},
     };
     auto p = std::make_unique<ScreenProgram>();
     auto src = sources.find(name);
     if (src != sources.end())
-        p->id = BuildProgram(name, std::string(kHeader) + src->second.first,
-                             std::string(kHeader) + src->second.second);
+        p->id = BuildProgram(name, kHeader + src->second.defines + src->second.vertex,
+                             std::string(kHeader) + src->second.fragment);
     ScreenProgram* raw = p.get();
     screens_[name] = std::move(p);
     return raw;

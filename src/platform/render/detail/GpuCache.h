@@ -9,7 +9,7 @@
 #include "platform/render/Texture.h"
 
 struct GpuMesh {
-    uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint32_t vao = 0, vbo = 0, ibo = 0, partVbo = 0;  // partVbo: per-vertex part index, if any
     uint64_t version = ~0ull;
     Bounds bounds;
     std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count

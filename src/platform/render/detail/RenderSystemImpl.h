@@ -2,6 +2,7 @@
 // Renderer-internal: the renderer's state and its passes. RenderSystem.cpp runs the frame; each
 // pass is defined in its own source file (RenderCameraPass, RenderSkyPass, RenderShadowPass, ...).
 #include <array>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 class Camera;
 class Mesh;
 class MeshRenderer;
+class PartBatch;
 class ParticleSystem;
 class ShadowProjector;
 class TextMesh;
@@ -30,6 +32,8 @@ struct RenderSystem::Impl {
         const Matrix4* model;
         Color tint;
         float distance;
+        const Matrix4* parts = nullptr;  // a batch's part matrices (then `model` is unused)
+        int partCount = 0;
     };
 
     struct Plane {
@@ -79,6 +83,9 @@ struct RenderSystem::Impl {
     // Renderers of shadow targets: drawn after the shadows so a shadow never falls on its caster.
     std::unordered_set<const MeshRenderer*> shadowCasters;
     std::vector<Matrix4> identity{Matrix4(1)};
+    // Batches with something to draw this frame, and part matrices masked for one camera's layers.
+    std::vector<PartBatch*> batches;
+    std::deque<std::vector<Matrix4>> maskedParts;
 
     // Bound state, to skip redundant changes.
     uint32_t boundProgram = 0, boundVao = 0;
@@ -88,7 +95,7 @@ struct RenderSystem::Impl {
     void ResetState();
     void SetCull(bool on);
     bool HasBump(const Material& m);
-    ShaderProgram* ProgramFor(const Material& m);
+    ShaderProgram* ProgramFor(const Material& m, bool parts = false);
     void SetCameraUniforms(ShaderProgram& p);
     void BindMaterial(ShaderProgram& p, const Material& m);
     void Draw(const DrawItem& it);
@@ -97,6 +104,12 @@ struct RenderSystem::Impl {
     void SetupCamera(const Camera& cam, int vw, int vh);
     void Clear(const Camera& cam);
     void Collect(const Camera& cam, const std::array<Plane, 6>& planes);
+    // Part batches (RenderPartBatch.cpp): placed once a frame, one draw item per material.
+    void PrepareBatches();
+    void CollectBatches(uint32_t mask, const std::array<Plane, 6>& planes);
+    // Draws the silhouettes of the batches among a shadow target's renderers, grows `caster`.
+    void BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProj,
+                          Bounds3& caster);
     void RenderCamera(Camera& cam, RenderTarget& target, int vx, int vy, int vw, int vh);
 
     // Passes.

@@ -12,13 +12,14 @@ struct ShaderProgram {
     uint32_t id = 0;
     ShaderRole role = ShaderRole::Lit;
     bool normalMap = false;
+    bool parts = false;    // places each vertex by its part's matrix (a PartBatch)
     bool blended = false;  // alpha blending, drawn after the opaque pass
     bool twoSided = false;
     uint64_t cameraStamp = 0;  // the camera whose uniforms were last set
     // Uniform locations.
-    int viewProj = -1, model = -1, normalMat = -1, color = -1, tiling = -1, lightDir = -1, lightColor = -1,
-        ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1, time = -1, mainTex = -1, bumpMap = -1,
-        cutoff = -1, specular = -1, hasMainTex = -1;
+    int viewProj = -1, model = -1, normalMat = -1, partMatrices = -1, color = -1, tiling = -1, lightDir = -1,
+        lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1, time = -1, mainTex = -1,
+        bumpMap = -1, cutoff = -1, specular = -1, hasMainTex = -1;
 };
 
 struct ScreenProgram {
@@ -30,9 +31,9 @@ struct ScreenProgram {
 class ShaderLibrary {
 public:
     ~ShaderLibrary();
-    ShaderProgram* Get(ShaderRole role, bool normalMap);
-    /// Full-screen and special programs: "sky", "shadowDecal", "silhouette", "bright", "blur",
-    /// "composite", "ui".
+    ShaderProgram* Get(ShaderRole role, bool normalMap, bool parts = false);
+    /// Full-screen and special programs: "sky", "shadowDecal", "silhouette", "silhouetteParts", "bright",
+    /// "blur", "composite", "ui".
     ScreenProgram* Screen(const std::string& name);
     void Clear();
 

@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Mathf.h"
+#include "platform/render/Mesh.h"
+
+class Material;
+class MeshFilter;
+class MeshRenderer;
+
+/// Draws the renderers below its object in a few draws, one per material, instead of one per
+/// renderer: their meshes are merged once into one mesh whose vertices each name their part, and
+/// every frame each part is placed by its own transform through an array of matrices. For objects
+/// made of many small moving parts. The parts stay ordinary renderers: hiding one, or changing its
+/// mesh or materials, is seen on the next frame (a changed mesh or material rebuilds the merge).
+/// Renderers past the first `kMaxParts`, and tinted ones, are drawn on their own.
+class PartBatch : public Component {
+public:
+    static constexpr int kMaxParts = 48;
+
+    struct Part {
+        Ref<MeshRenderer> renderer;
+        Ref<MeshFilter> filter;
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        std::vector<const Material*> materials;
+        Bounds bounds;  // of the mesh, in its own space
+    };
+    /// A sub-mesh of the merged mesh: every part's triangles that wear one material.
+    struct Group {
+        std::shared_ptr<Material> material;  // null: the renderer's default material
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    /// Every enabled batch on an active object.
+    static const std::vector<PartBatch*>& all();
+    /// Called by a renderer that appears or goes: the batch above it (if any) looks again.
+    static void NoticeRenderer(const MeshRenderer& r);
+
+    /// Once a frame, before drawing: re-reads the parts if they changed (rebuilding the merged
+    /// mesh), then places them. False when nothing of it is to be drawn.
+    bool Prepare();
+
+    const MeshPtr& mesh() const { return mesh_; }
+    const std::vector<Group>& groups() const { return groups_; }
+    const std::vector<Part>& parts() const { return parts_; }
+    /// Per part, its world matrix for drawing (the bottom row holds the normal's scale); zero
+    /// for a hidden part. `shadowMatrices` leaves out the parts that cast no shadow.
+    const std::vector<Matrix4>& matrices() const { return matrices_; }
+    const std::vector<Matrix4>& shadowMatrices() const { return castsAll_ ? matrices_ : shadowMatrices_; }
+    /// The layers of the parts shown this frame, one bit each.
+    uint32_t layerBits() const { return layerBits_; }
+    /// Matrices with the parts on layers outside `mask` hidden as well (written to `out`).
+    void MaskedMatrices(uint32_t mask, std::vector<Matrix4>& out) const;
+    /// False when a part shown this frame takes no drop shadows (the batch is drawn after them).
+    bool receivesShadows() const { return receivesAll_; }
+    /// The world box round every part shown this frame.
+    const Bounds& worldBounds() const { return worldBounds_; }
+    /// True once a part of it is a drop-shadow target's caster this frame (set by the renderer).
+    bool caster = false;
+
+    static constexpr auto fields() { return std::tuple{}; }
+
+private:
+    std::vector<Part> parts_;
+    std::vector<Group> groups_;
+    MeshPtr mesh_;
+    std::vector<Matrix4> matrices_, shadowMatrices_;
+    std::vector<int> partLayers_;
+    uint32_t layerBits_ = 0;
+    Bounds worldBounds_;
+    bool dirty_ = true, castsAll_ = true, receivesAll_ = true;
+
+    std::vector<Ref<MeshRenderer>> tinted_;  // drawn on their own while tinted
+    std::vector<MeshRenderer*> scratch_;
+    uint64_t seenRendererChanges_ = 0;
+
+    bool PartsChanged();
+    void Release();
+    void Rebuild();
+    void Place();
+};
