@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <random>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -45,6 +49,18 @@ struct AppState {
 AppState& S() {
     static AppState s;
     return s;
+}
+
+// glibc raises its mmap threshold to the largest block freed so far (up to 32 MB), after which
+// textures, buffers and font bitmaps come from the heap and leave holes it cannot give back; the
+// race's memory then only ratchets up. A fixed threshold hands blocks of 1 MB and more straight back
+// on free; the high trim threshold keeps the software GL's per-frame scene blocks from being
+// returned and faulted in again every frame. Settings in the environment are left as they are.
+void TuneAllocator() {
+#if defined(__GLIBC__)
+    if (!std::getenv("MALLOC_MMAP_THRESHOLD_")) mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    if (!std::getenv("MALLOC_TRIM_THRESHOLD_")) mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
 }
 
 const KnownOption* FindOption(const std::string& flag) {
@@ -188,6 +204,7 @@ int App::RunHeadless(const AppOptions& o) {
 }
 
 int App::Main(int argc, char** argv) {
+    TuneAllocator();
     auto parsed = Parse(argc, argv);
     if (!parsed) return 2;
     const AppOptions& o = *parsed;
