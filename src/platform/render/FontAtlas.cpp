@@ -172,16 +172,33 @@ const std::vector<uint8_t>* FontLibrary::FileFor(const std::string& font, bool b
 FontAtlas* FontLibrary::Get(const std::string& font, bool bold, int px) {
     px = std::clamp(px, 4, 200);
     auto key = std::make_tuple(font, bold, px);
-    if (auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
+    if (auto it = atlases_.find(key); it != atlases_.end()) {
+        it->second.lastPaint = paint_;
+        return it->second.atlas.get();
+    }
     auto atlas = std::make_unique<FontAtlas>();
     const std::vector<uint8_t>* file = FileFor(font, bold);
     if (!file || !atlas->Bake(*file, px)) {
-        atlases_[key] = nullptr;
+        atlases_[key] = {nullptr, paint_};
         return nullptr;
     }
     FontAtlas* raw = atlas.get();
-    atlases_[key] = std::move(atlas);
+    atlases_[key] = {std::move(atlas), paint_};
     return raw;
+}
+
+void FontLibrary::EndPaint() {
+    // About ten seconds at 60 frames a second; a large atlas is 1 to 4 MB.
+    constexpr uint64_t kIdlePaints = 600;
+    constexpr int kLargePixels = 64;
+    ++paint_;
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        const bool large = std::get<2>(it->first) > kLargePixels;
+        if (large && it->second.atlas && paint_ - it->second.lastPaint > kIdlePaints)
+            it = atlases_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void FontLibrary::Clear() {

@@ -532,6 +532,7 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
             EmitTransition(*cover, &gpu);
     }
     EndPaint();
+    fonts_.EndPaint();
 }
 
 void UiPainter::PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,

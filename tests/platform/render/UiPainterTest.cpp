@@ -37,6 +37,17 @@ protected:
         return go->AddComponent<T>();
     }
 
+    /// Rows of the last frame with something bright in them (text on black).
+    int LitRows() const {
+        int rows = 0;
+        for (int y = 0; y < height; ++y) {
+            bool lit = false;
+            for (int x = 0; x < width && !lit; ++x) lit = pixels[(size_t(y) * width + x) * 4] > 128;
+            rows += lit;
+        }
+        return rows;
+    }
+
     GameObject* canvas = nullptr;
 };
 
@@ -156,22 +167,38 @@ TEST_F(UiPainterTest, LargeTextKeepsItsSizeBetweenBakedSizes) {
     Text* text = Add<Text>(0, 0, 1, 1);
     text->text = "HH";
     text->alignment = TextAnchor::MiddleCenter;
-    auto litRows = [&] {
-        int rows = 0;
-        for (int y = 0; y < height; ++y) {
-            bool lit = false;
-            for (int x = 0; x < width && !lit; ++x) lit = pixels[(size_t(y) * width + x) * 4] > 128;
-            rows += lit;
-        }
-        return rows;
-    };
     text->fontSize = 200;
     Render();
-    const float tallest = float(litRows());
+    const float tallest = float(LitRows());
     ASSERT_GT(tallest, 100) << "200 px letters are drawn";
     for (int size : {70, 90, 120, 150, 190}) {
         text->fontSize = size;
         Render();
-        EXPECT_NEAR(float(litRows()) / tallest, float(size) / 200.0f, 0.03f) << size << " px";
+        EXPECT_NEAR(float(LitRows()) / tallest, float(size) / 200.0f, 0.03f) << size << " px";
     }
+}
+
+// A large atlas no text has used for a while is freed; the text that comes back bakes it again.
+TEST_F(UiPainterTest, LargeTextDrawsAgainAfterLongUnseen) {
+    Camera* cam = AddCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Text* small = Add<Text>(0, 0, 1, 0.1f);
+    small->text = "keeps the interface painted";
+    small->fontSize = 8;
+    small->color = Color(0, 0, 1);
+    Text* banner = Add<Text>(0, 0, 1, 1);
+    banner->text = "GO";
+    banner->fontSize = 150;
+    banner->alignment = TextAnchor::MiddleCenter;
+    Render();
+    const int shown = LitRows();
+    ASSERT_GT(shown, 60);
+    banner->gameObject()->SetActive(false);
+    for (int i = 0; i < 700; ++i) engine->Frame(1 / 60.0f);
+    Render();
+    EXPECT_EQ(LitRows(), 0) << "the banner is hidden";
+    banner->gameObject()->SetActive(true);
+    Render();
+    EXPECT_EQ(LitRows(), shown);
 }

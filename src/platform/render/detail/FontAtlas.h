@@ -34,12 +34,20 @@ class FontLibrary {
 public:
     /// The atlas of a font resource ("" for the default font) at a pixel size; null when no font loads.
     FontAtlas* Get(const std::string& font, bool bold, int pixelHeight);
+    /// Ends a paint: large atlases no text has used for a while (a start banner's) are freed, to be
+    /// baked again if a text needs them. Small ones stay, as every screen uses them.
+    void EndPaint();
     void Clear();
 
 private:
+    struct Entry {
+        std::unique_ptr<FontAtlas> atlas;
+        uint64_t lastPaint = 0;
+    };
     const std::vector<uint8_t>* FileFor(const std::string& font, bool bold);
     std::map<std::string, std::vector<uint8_t>> files_;
-    std::map<std::tuple<std::string, bool, int>, std::unique_ptr<FontAtlas>> atlases_;
+    std::map<std::tuple<std::string, bool, int>, Entry> atlases_;
+    uint64_t paint_ = 0;
 };
 
 /// Decodes one UTF-8 character at `i` and moves past it (invalid bytes read as '?').
