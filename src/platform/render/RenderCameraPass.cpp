@@ -15,18 +15,6 @@
 namespace {
 using Plane = RenderSystem::Impl::Plane;
 
-// Frustum planes of a view-projection matrix (pointing inwards).
-std::array<Plane, 6> FrustumOf(const Matrix4& m) {
-    Matrix4 t = glm::transpose(m);
-    Vector4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    std::array<Plane, 6> out;
-    for (int i = 0; i < 6; ++i) {
-        float len = glm::length(Vector3(rows[i]));
-        out[i] = {Vector3(rows[i]) / len, rows[i].w / len};
-    }
-    return out;
-}
-
 bool Visible(const std::array<Plane, 6>& planes, const Bounds& local, const Matrix4& model) {
     Vector3 c = Vector3(model * Vector4(local.center(), 1));
     Vector3 e = local.size() * 0.5f;
@@ -52,6 +40,17 @@ int OcclusionRank(ShaderRole role) {
     }
 }
 }  // namespace
+
+std::array<RenderSystem::Impl::Plane, 6> RenderSystem::Impl::FrustumOf(const Matrix4& m) {
+    Matrix4 t = glm::transpose(m);
+    Vector4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::array<Plane, 6> out;
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vector3(rows[i]));
+        out[i] = {Vector3(rows[i]) / len, rows[i].w / len};
+    }
+    return out;
+}
 
 void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
     view = cam.ViewMatrix();

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,6 +38,39 @@ Matrix4 ProjectorViewProj(const ShadowProjector& p) {
     float s = std::max(p.orthographicSize, 0.01f);
     float n = std::max(p.nearClipPlane, 0.0f), f = std::max(p.farClipPlane, n + 0.01f);
     return glm::ortho(-s, s, -s, s, n, f) * ProjectorView(p);
+}
+
+// The frustums of the cameras that draw to the screen.
+std::vector<std::array<RenderSystem::Impl::Plane, 6>> ScreenViews(int screenW, int screenH) {
+    std::vector<std::array<RenderSystem::Impl::Plane, 6>> views;
+    for (const Camera* c : Camera::allCameras()) {
+        if (c->targetTexture || !c->gameObject()->activeInHierarchy()) continue;
+        const float w = float(screenW) * c->rect.z, h = float(screenH) * c->rect.w;
+        views.push_back(
+            RenderSystem::Impl::FrustumOf(c->ProjectionMatrix(h > 0 ? w / h : 1.0f) * c->ViewMatrix()));
+    }
+    return views;
+}
+
+// Whether any view sees part of a projector's box: a shadow nobody on screen can see is not drawn.
+bool SeenByAny(const std::vector<std::array<RenderSystem::Impl::Plane, 6>>& views, const Matrix4& projector) {
+    if (views.empty()) return true;  // nothing draws to the screen: keep every shadow
+    const Matrix4 toWorld = glm::inverse(projector);
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const Vector4 p = toWorld * Vector4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+        corners[size_t(i)] = Vector3(p) / p.w;
+    }
+    for (const auto& planes : views) {
+        bool outside = false;
+        for (const auto& plane : planes) {
+            outside = std::all_of(corners.begin(), corners.end(),
+                                  [&](const Vector3& c) { return Vec3::Dot(plane.n, c) + plane.d < 0; });
+            if (outside) break;
+        }
+        if (!outside) return true;
+    }
+    return false;
 }
 
 // Grows `box` (projector clip space) by a mesh's bounds.
@@ -89,9 +123,15 @@ void RenderSystem::Impl::RenderSilhouettes() {
         int w, h;
     };
     std::vector<Job> jobs;
-    for (ShadowProjector* sp : ShadowProjector::all())
-        if (sp->gameObject()->activeInHierarchy() && sp->target.get())
-            jobs.push_back({sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512)});
+    const auto views = ScreenViews(screenW, screenH);
+    for (ShadowProjector* sp : ShadowProjector::all()) {
+        if (!sp->gameObject()->activeInHierarchy() || !sp->target.get()) continue;
+        if (!SeenByAny(views, ProjectorViewProj(*sp))) {
+            silhouetteTiles[sp].unseen = true;
+            continue;
+        }
+        jobs.push_back({sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512)});
+    }
     if (jobs.empty()) return;
     // Shelf packing with a pixel of clear border round each tile, shrunk until it fits.
     const int atlasW = 1024, maxH = 2048;
@@ -250,6 +290,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     for (ShadowProjector* sp : ShadowProjector::all()) {
         if (!sp->gameObject()->activeInHierarchy()) continue;
         auto it = silhouetteTiles.find(sp);
+        if (it != silhouetteTiles.end() && it->second.unseen) continue;
         bool blob = it == silhouetteTiles.end() || !sp->target.get();
         const Silhouette whole;
         const Silhouette& silhouette = blob ? whole : it->second;

@@ -182,6 +182,26 @@ TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
     }
 }
 
+TEST_F(RenderSceneTest, AShadowOutOfSightIsNeitherDrawnNorCast) {
+    AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+    GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
+    GameObject* shadow = engine->CreateObject("Shadow");
+    shadow->transform()->SetPosition({0, 4, 0});
+    shadow->transform()->SetEulerAngles({90, 0, 0});
+    auto* projector = shadow->AddComponent<ShadowProjector>();
+    projector->target = box->transform();
+    projector->orthographicSize = 2.0f;
+    Camera* cam = AddCamera({0, 6, -6}, {45, 0, 0});
+    Render();
+    const int inSight = renderer->stats().drawCalls;
+    cam->transform()->SetEulerAngles({45, 180, 0});  // turned away from the box and its shadow
+    Render();
+    EXPECT_EQ(renderer->stats().drawCalls, inSight - 3) << "no box, no silhouette, no decal";
+    cam->transform()->SetEulerAngles({45, 0, 0});
+    Render();
+    EXPECT_EQ(renderer->stats().drawCalls, inSight) << "in sight again";
+}
+
 TEST_F(RenderSceneTest, AShadowThatFollowsTheLightFallsAwayFromALowSun) {
     GameObject* sun = engine->CreateObject("Sun");
     sun->transform()->SetEulerAngles({35, 90, 0});  // low, shining toward +x

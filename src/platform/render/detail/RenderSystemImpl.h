@@ -40,6 +40,8 @@ struct RenderSystem::Impl {
         Vector3 n;
         float d;
     };
+    /// Frustum planes of a view-projection matrix (pointing inwards).
+    static std::array<Plane, 6> FrustumOf(const Matrix4& viewProj);
 
     /// An axis-aligned box (in a projector's clip space for the shadows).
     struct Bounds3 {
@@ -49,6 +51,7 @@ struct RenderSystem::Impl {
     struct Silhouette {
         Vector4 tile{0, 0, 1, 1};
         Bounds3 receiver{Vector3(-1), Vector3(1)};
+        bool unseen = false;  // its box is outside every view of the screen: neither drawn nor cast
     };
 
     struct PostSettings {
