@@ -187,6 +187,7 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
 uint32_t GpuCache::Texture(::Texture& t) {
     if (t.renderTarget) return TargetOf(t).color;
     GpuTexture& g = textures_[&t];
+    g.lastFrame = frame_;
     if (g.id && g.version == t.version) return g.id;
     if (g.failed && g.version == t.version) return 0;
     if (!t.loaded && !t.LoadPixels()) {
@@ -214,12 +215,28 @@ uint32_t GpuCache::Texture(::Texture& t) {
     glGenerateMipmap(GL_TEXTURE_2D);
     // The GL copy is the one drawn; a file's pixels are read again if anything asks for them.
     t.ReleasePixels();
+    constexpr size_t kWorthFreeing = 512 * 512;  // pixels
+    g.reloadable = !t.path.empty() && size_t(t.width) * size_t(t.height) >= kWorthFreeing;
     // Bilinear within the nearest mip level: trilinear filtering doubles the cost on software GL.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return g.id;
+}
+
+void GpuCache::EndFrame() {
+    constexpr uint64_t kIdleFrames = 600, kCheckEvery = 60;
+    if (++frame_ % kCheckEvery != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        GpuTexture& g = it->second;
+        if (g.id && g.reloadable && frame_ - g.lastFrame > kIdleFrames) {
+            glDeleteTextures(1, &g.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 RenderTarget& GpuCache::TargetOf(::Texture& t) {

@@ -168,6 +168,7 @@ void RenderSystem::RenderFrame() {
     if (DiagnosticsOverlay::visible())
         m.ui.PaintPanel(*m.gpu, m.shaders, m.screenW, m.screenH, DiagnosticsOverlay::Lines(m.stats));
     glBindVertexArray(0);
+    m.gpu->EndFrame();
 }
 
 namespace {

@@ -306,3 +306,30 @@ TEST_F(RenderSceneTest, DrawnFileTextureCanStillBeReadAndDrawn) {
     EXPECT_NEAR(again.g, first.g, 0.02f);
     EXPECT_NEAR(again.r, first.r, 0.02f);
 }
+
+// A large picture nothing draws for a while leaves the GPU; shown again, it is read from its file.
+TEST_F(RenderSceneTest, LargeTextureLongUnseenDrawsAgain) {
+    auto picture = Resources::Load<Texture>("textures/Props/dressing.png");
+    ASSERT_TRUE(picture);
+    auto material = MakeMaterial(Color::white());
+    material->SetTexture("_MainTex", picture);
+    GameObject* quad = AddShape("Quad", {0, 0, 0}, material, Vector3(4, 4, 1));
+    Camera* cam = AddCamera({0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 1);
+    Render();
+    const Rgb shown = Mean(0.3f, 0.3f, 0.7f, 0.7f);
+    ASSERT_GT(shown.g, 0.1f) << "the picture covers the magenta background";
+    quad->SetActive(false);
+    for (int i = 0; i < 700; ++i) engine->Frame(1 / 60.0f);
+    Render();
+    const Rgb hidden = Mean(0.3f, 0.3f, 0.7f, 0.7f);
+    EXPECT_GT(hidden.r, 0.95f);
+    EXPECT_GT(hidden.b, 0.95f);
+    quad->SetActive(true);
+    Render();
+    const Rgb again = Mean(0.3f, 0.3f, 0.7f, 0.7f);
+    EXPECT_NEAR(again.r, shown.r, 0.02f);
+    EXPECT_NEAR(again.g, shown.g, 0.02f);
+    EXPECT_NEAR(again.b, shown.b, 0.02f);
+}

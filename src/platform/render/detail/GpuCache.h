@@ -36,6 +36,9 @@ public:
     uint32_t Texture(::Texture& texture);
     /// The target of a render texture (created at its size).
     RenderTarget& TargetOf(::Texture& renderTexture);
+    /// Ends a drawn frame: large file textures nothing has drawn for a while (a loading screen's
+    /// picture) leave the GPU; drawing them again reads their file again.
+    void EndFrame();
     uint32_t white() const { return white_; }
     uint32_t flatNormal() const { return flatNormal_; }
     void Clear();
@@ -45,7 +48,10 @@ private:
         uint32_t id = 0;
         uint64_t version = ~0ull;
         bool failed = false;
+        bool reloadable = false;  // read from a file, large enough to be worth freeing when idle
+        uint64_t lastFrame = 0;
     };
+    uint64_t frame_ = 0;
     std::unordered_map<const ::Mesh*, GpuMesh> meshes_;
     std::unordered_map<const ::Texture*, GpuTexture> textures_;
     std::unordered_map<const ::Texture*, RenderTarget> targets_;
