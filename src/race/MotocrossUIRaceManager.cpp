@@ -19,6 +19,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
+#include "race/HudText.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "race/Top3Tab.h"
@@ -40,9 +41,6 @@ const char* const kResultScene = "ResultMenu";
 // A game controller's start button feeds this axis.
 const char* const kPauseAxis = "Pause";
 
-std::string Format(const std::string& pattern, auto&&... args) {
-    return fmt::format(fmt::runtime(pattern), std::forward<decltype(args)>(args)...);
-}
 }  // namespace
 
 // ---- formats ----------------------------------------------------------------------------------
@@ -54,9 +52,15 @@ std::string MotocrossUIRaceManager::FormatTime(float time) {
 }
 
 std::string MotocrossUIRaceManager::LapText(int currentLap, int maxLap) const {
+    std::string out;
+    WriteLapText(out, currentLap, maxLap);
+    return out;
+}
+
+void MotocrossUIRaceManager::WriteLapText(std::string& out, int currentLap, int maxLap) const {
     const int toGo = maxLap - currentLap + 1;
-    if (toGo >= 2) return Format(positionStringKey2, toGo, currentLap, maxLap);
-    return Format(positionStringKey3, currentLap, maxLap);
+    if (toGo >= 2) return AssignFormatted(out, positionStringKey2, toGo, currentLap, maxLap);
+    AssignFormatted(out, positionStringKey3, currentLap, maxLap);
 }
 
 std::string MotocrossUIRaceManager::OrdinalPlace(int place) {
@@ -70,21 +74,21 @@ std::string MotocrossUIRaceManager::OrdinalPlace(int place) {
     return std::to_string(place) + suffix;
 }
 
-std::string MotocrossUIRaceManager::BestText() const {
+void MotocrossUIRaceManager::WriteBestText(std::string& out) const {
     const auto& laps = playerInfo->dateTimes;
-    if (playerInfo->currentLap == 1) return "BEST <i>--:--:--";
-    if (laps.empty()) return bestTimeText ? bestTimeText->text : std::string();
-    if (playerInfo->currentLap == 2) return "BEST <i>" + laps.front().format;
+    if (playerInfo->currentLap == 1) return AssignText(out, "BEST <i>--:--:--");
+    if (laps.empty()) return;  // keeps what it shows
     auto best = laps.begin();
-    for (auto it = laps.begin(); it != laps.end(); ++it)
-        if (it->totalTime < best->totalTime) best = it;
-    return "BEST <i>" + best->format;
+    if (playerInfo->currentLap != 2)
+        for (auto it = laps.begin(); it != laps.end(); ++it)
+            if (it->totalTime < best->totalTime) best = it;
+    AssignFormatted(out, "BEST <i>{}", best->format);
 }
 
-std::string MotocrossUIRaceManager::CurrentLapText() const {
+void MotocrossUIRaceManager::WriteCurrentLapText(std::string& out) const {
     const auto* bike = playerInfo->GetComponent<MotocrossController>();
-    if (bike && bike->isStarted) return "LAP <i>" + playerInfo->timeFor;
-    return "LAP <i>--:--:---";
+    if (bike && bike->isStarted) return AssignFormatted(out, "LAP <i>{}", playerInfo->timeFor);
+    AssignText(out, "LAP <i>--:--:---");
 }
 
 // ---- life ----------------------------------------------------------------------------------------
@@ -147,7 +151,8 @@ void MotocrossUIRaceManager::SpawnStandings() {
         GameObject* row = Instantiate(top3Tab.get(), top3TabContainer.get());
         auto* tab = row->GetComponent<Top3Tab>();
         if (!tab) continue;
-        tab->SetName(rider->riderId, int(i) + 1, int(i), rider->userNumber, rider->userName, slot->transform());
+        tab->SetName(rider->riderId, int(i) + 1, int(i), rider->userNumber, rider->userName,
+                     slot->transform());
         spawnedTop3.push_back(tab);
     }
 }
@@ -186,11 +191,12 @@ void MotocrossUIRaceManager::Update() {
 
 void MotocrossUIRaceManager::UpdateTexts() {
     if (playerCurrentPositionText)
-        playerCurrentPositionText->text = Format(positionStringKey1, playerInfo->currentPosition, riderCount);
+        AssignFormatted(playerCurrentPositionText->text, positionStringKey1, playerInfo->currentPosition,
+                        riderCount);
     const MotocrossRaceManager* race = MotocrossRaceManager::instance.get();
-    if (lapText && race) lapText->text = LapText(playerInfo->currentLap, race->maxLap);
-    if (bestTimeText && playerInfo->currentLap >= 1) bestTimeText->text = BestText();
-    if (currentTimeText) currentTimeText->text = CurrentLapText();
+    if (lapText && race) WriteLapText(lapText->text, playerInfo->currentLap, race->maxLap);
+    if (bestTimeText && playerInfo->currentLap >= 1) WriteBestText(bestTimeText->text);
+    if (currentTimeText) WriteCurrentLapText(currentTimeText->text);
 }
 
 void MotocrossUIRaceManager::UpdateArrow() {
@@ -245,7 +251,8 @@ void MotocrossUIRaceManager::ShowArrowTrack(const Vector3& pos, float time) {
     if (arrowTrack) {
         const Vector3 from = arrowTrack->position();
         const Vector3 to(pos.x, from.y - kArrowAim, pos.z);
-        if (Vec3::Magnitude(to - from) > 1e-4f) arrowTrack->SetRotation(Quat::LookRotation(to - from, Vec3::up));
+        if (Vec3::Magnitude(to - from) > 1e-4f)
+            arrowTrack->SetRotation(Quat::LookRotation(to - from, Vec3::up));
     }
     if (textArrowTrack) textArrowTrack->text = std::to_string(kArrowSeconds - int(std::floor(time)));
 }
@@ -318,7 +325,8 @@ void MotocrossUIRaceManager::Setting() {
     if (!setting || settingGameplay) return;
     GameObject* panel = Instantiate(setting.get(), transform());
     // Under the HUD's popups, so that the panel's confirmations open over it.
-    if (PopupManager* popups = PopupManager::instance.get(); popups && popups->transform()->parent() == transform())
+    if (PopupManager* popups = PopupManager::instance.get();
+        popups && popups->transform()->parent() == transform())
         panel->transform()->SetSiblingIndex(popups->transform()->GetSiblingIndex());
     settingGameplay = panel->GetComponentInChildren<SettingGameplay>(true);
     if (!settingGameplay) {

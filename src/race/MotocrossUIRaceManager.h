@@ -28,10 +28,10 @@ class Top3Tab;
 class MotocrossUIRaceManager : public Component {
 public:
     static inline Ref<MotocrossUIRaceManager> instance;
-    static constexpr float kReorderPeriod = 1;     // seconds between standings reorders
-    static constexpr float kArrowHeight = 3.2f;    // metres above the player
-    static constexpr float kArrowAim = 4;          // metres below its own height it points to
-    static constexpr int kArrowSeconds = 5;        // digits count down from here
+    static constexpr float kReorderPeriod = 1;   // seconds between standings reorders
+    static constexpr float kArrowHeight = 3.2f;  // metres above the player
+    static constexpr float kArrowAim = 4;        // metres below its own height it points to
+    static constexpr int kArrowSeconds = 5;      // digits count down from here
 
     Ref<Text> playerCurrentPositionText;
     Ref<Text> lapText;
@@ -48,8 +48,8 @@ public:
     Ref<LeantweenEditor> respawnButton;
     Ref<Transform> top3Container;
     Ref<Transform> top3TabContainer;
-    Ref<Button> pauseButton;  // what Escape presses while the race runs
-    Ref<RawImage> minimap;    // shows the map camera's picture
+    Ref<Button> pauseButton;                           // what Escape presses while the race runs
+    Ref<RawImage> minimap;                             // shows the map camera's picture
     std::vector<Ref<MotocrossUserInfo>> allUsersInfo;  // grid order
     Ref<MotocrossUserInfo> playerInfo;                 // rider id 0
     UIEvent onResume;
@@ -143,8 +143,10 @@ private:
     /// Back (Escape, a controller's start button): opens the pause panel, or resumes when open.
     bool TogglePause();
     void HandlePauseButton();
-    std::string BestText() const;
-    std::string CurrentLapText() const;
+    // Each writes into the text it shows, keeping the buffer when nothing changed.
+    void WriteLapText(std::string& out, int currentLap, int maxLap) const;
+    void WriteBestText(std::string& out) const;
+    void WriteCurrentLapText(std::string& out) const;
     bool LoadOnce(const std::string& scene, bool ad, bool free);
     bool pauseAxisWasDown_ = false;
     BackHandler back_;

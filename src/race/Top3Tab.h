@@ -37,12 +37,18 @@ public:
     void Update() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("backgrounds", &Top3Tab::backgrounds), field("target", &Top3Tab::target),
-                          field("text", &Top3Tab::text),           field("no", &Top3Tab::no),
-                          field("riderName", &Top3Tab::riderName), field("key", &Top3Tab::key)};
+        return std::tuple{field("backgrounds", &Top3Tab::backgrounds),
+                          field("target", &Top3Tab::target),
+                          field("text", &Top3Tab::text),
+                          field("no", &Top3Tab::no),
+                          field("riderName", &Top3Tab::riderName),
+                          field("key", &Top3Tab::key)};
     }
 
 private:
+    /// The label into `out`, which keeps its buffer when the label is unchanged.
+    void WriteLabel(std::string& out, int order) const;
+
     int id_ = 0;
     int indexSibling_ = 0;
 };

@@ -41,13 +41,16 @@ void PhysicsWorldImpl::GatherContacts() {
             if (trigger) j0.setZero();
             btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             if (a->seq < b->seq)
-                contacts.push_back({a->seq, b->seq, a, b, point, n0, j0, pt.getDistance(), trigger});
+                contacts.push_back({a->seq, b->seq, a, b, point, n0, j0, pt.getDistance(), trigger, 0});
             else
-                contacts.push_back({b->seq, a->seq, b, a, point, -n0, -j0, pt.getDistance(), trigger});
+                contacts.push_back({b->seq, a->seq, b, a, point, -n0, -j0, pt.getDistance(), trigger, 0});
         }
     }
-    std::stable_sort(contacts.begin(), contacts.end(), [](const ContactRec& x, const ContactRec& y) {
-        return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
+    // Stable by the gathering order, without the scratch buffer std::stable_sort allocates.
+    for (size_t i = 0; i < contacts.size(); ++i) contacts[i].order = uint32_t(i);
+    std::sort(contacts.begin(), contacts.end(), [](const ContactRec& x, const ContactRec& y) {
+        if (x.seqA != y.seqA) return x.seqA < y.seqA;
+        return x.seqB != y.seqB ? x.seqB < y.seqB : x.order < y.order;
     });
 
     std::swap(pairs, previousPairs);

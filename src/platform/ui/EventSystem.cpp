@@ -102,22 +102,24 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     Execute<ISelectHandler>(go, [](ISelectHandler* h) { h->OnSelect(); });
 }
 
-std::vector<EventSystem::PointerSample> EventSystem::Sample() const {
-    std::vector<PointerSample> out;
+void EventSystem::Sample() {
+    std::vector<PointerSample>& out = samples_;
+    out.clear();
     for (const Touch& t : Input::touches())
         out.push_back(
             {t.fingerId, t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
     if (out.empty()) out.push_back({kMouseId, Input::mousePosition(), Input::GetMouseButton(0)});
-    return out;
 }
 
 void EventSystem::Process() {
-    auto samples = Sample();
+    Sample();
+    const std::vector<PointerSample>& samples = samples_;
     // Releases first: a pointer that is gone or no longer down.
-    std::vector<int> released;
+    std::vector<int>& released = released_;
+    released.clear();
     for (auto& [id, e] : pointers_) {
-        auto it =
-            std::find_if(samples.begin(), samples.end(), [id = id](const PointerSample& s) { return s.id == id; });
+        auto it = std::find_if(samples.begin(), samples.end(),
+                               [id = id](const PointerSample& s) { return s.id == id; });
         if (it == samples.end() || !it->down) {
             if (it != samples.end()) Move(e, it->position);
             released.push_back(id);

@@ -50,7 +50,8 @@ private:
         Vector2 position;
         bool down;
     };
-    std::vector<PointerSample> Sample() const;
+    /// This frame's pointers into samples_ (kept between frames: no allocation a frame).
+    void Sample();
     void DeliverWheel();
     void DeliverKeys();
     void Press(PointerEventData& e);
@@ -60,5 +61,7 @@ private:
 
     UISystem* ui_;
     std::map<int, PointerEventData> pointers_;
+    std::vector<PointerSample> samples_;
+    std::vector<int> released_;
     Ref<GameObject> selected_;
 };

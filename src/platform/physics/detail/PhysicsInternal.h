@@ -149,6 +149,7 @@ struct PhysicsWorldImpl {
         btVector3 point, normalOnA, impulseOnA;
         float separation;
         bool trigger;
+        uint32_t order;  // gathering order, the tie-break of the sort
     };
     struct Pair {
         uint64_t seqA, seqB;
