@@ -69,11 +69,6 @@ float Mathf::Round(float v) { return std::nearbyint(v); }  // default rounding m
 int Mathf::FloorToInt(float v) { return int(std::floor(v)); }
 int Mathf::CeilToInt(float v) { return int(std::ceil(v)); }
 
-Vector3 Vec3::Normalize(const Vector3& v) {
-    float m = glm::length(v);
-    return m > 1e-5f ? v / m : Vector3(0);
-}
-
 Vector3 Vec3::MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
     Vector3 d = target - current;
     float dist = glm::length(d);
@@ -192,11 +187,6 @@ Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {
     }
     Vector3 c = glm::cross(a, b);
     return glm::normalize(Quaternion(1.0f + d, c.x, c.y, c.z));
-}
-
-Quaternion Quat::Normalize(const Quaternion& q) {
-    float l = glm::length(q);
-    return l > 1e-12f ? q / l : Identity();
 }
 
 Quaternion Quat::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {

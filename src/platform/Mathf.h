@@ -59,7 +59,10 @@ struct Vec3 {
     static float Magnitude(const Vector3& v) { return glm::length(v); }
     static float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
     /// Zero for vectors too short to normalise.
-    static Vector3 Normalize(const Vector3& v);
+    static Vector3 Normalize(const Vector3& v) {
+        float m = glm::length(v);
+        return m > 1e-5f ? v / m : Vector3(0);
+    }
     static float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
     static Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
     static float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
@@ -100,7 +103,10 @@ struct Quat {
     static Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
     static float Angle(const Quaternion& a, const Quaternion& b);
     static float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
-    static Quaternion Normalize(const Quaternion& q);
+    static Quaternion Normalize(const Quaternion& q) {
+        float l = glm::length(q);
+        return l > 1e-12f ? q / l : Identity();
+    }
 };
 
 struct Color {

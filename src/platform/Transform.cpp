@@ -14,12 +14,6 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::changeCount() const {
-    uint64_t n = changes_;
-    for (const Transform* p = parent_; p; p = p->parent_) n += p->changes_;
-    return n;
-}
-
 static bool IsUniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
 
 void Transform::UpdateWorld() const {
@@ -57,18 +51,6 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-Vector3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-Quaternion Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-Vector3 Transform::lossyScale() const {
-    UpdateWorld();
-    return lossyScale_;
-}
 const Matrix4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     if (matrixDirty_) {

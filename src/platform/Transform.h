@@ -16,9 +16,19 @@ public:
     Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    // Read on every query of the frame: the clean case stays inline.
+    Vector3 position() const {
+        if (dirty_) UpdateWorld();
+        return worldPosition_;
+    }
+    Quaternion rotation() const {
+        if (dirty_) UpdateWorld();
+        return worldRotation_;
+    }
+    Vector3 lossyScale() const {
+        if (dirty_) UpdateWorld();
+        return lossyScale_;
+    }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
@@ -65,7 +75,11 @@ public:
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
     /// Increases whenever the world pose of this transform may have changed.
-    uint64_t changeCount() const;
+    uint64_t changeCount() const {
+        uint64_t n = changes_;
+        for (const Transform* p = parent_; p; p = p->parent_) n += p->changes_;
+        return n;
+    }
 
 private:
     friend class GameObject;
