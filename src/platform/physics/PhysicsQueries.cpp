@@ -88,6 +88,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     float length;
     std::vector<RaycastHit>* all = nullptr;
+    bool anyHit = false;  // only whether something is hit: the first hit ends the test
     RaycastHit best;
 
     RayCallback(const QueryFilter& f, const btVector3& a, const btVector3& b, float len)
@@ -95,7 +96,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* p) const override {
-        if (!filter.Proxy(p)) return false;
+        if ((anyHit && m_collisionObject) || !filter.Proxy(p)) return false;
         // Boxes and spheres are tested here; Bullet gets the rest.
         return !const_cast<RayCallback*>(this)->TestSimpleShapes(
             static_cast<btCollisionObject*>(p->m_clientObject));
@@ -112,6 +113,11 @@ private:
     btScalar Report(const btCollisionObject* o, int child, float fraction, const btVector3& normal) {
         ColliderSlot* cs = filter.Accept(o, child);
         if (!cs || fraction > m_closestHitFraction) return m_closestHitFraction;
+        if (anyHit) {  // a zero fraction makes Bullet skip every later object and triangle
+            m_collisionObject = o;
+            m_closestHitFraction = 0;
+            return 0;
+        }
         RaycastHit h = MakeHit(cs, from.lerp(to, fraction), normal, fraction * length, child);
         if (all) {
             all->push_back(h);
@@ -228,6 +234,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     if (len > kNearLeg) {
         btVector3 nearTo = from + dir * kNearLeg;
         RayCallback nearCb(filter, from, nearTo, kNearLeg);
+        nearCb.anyHit = !hit;
         impl_->world.rayTest(from, nearTo, nearCb);
         if (nearCb.hasHit()) {
             if (hit) *hit = nearCb.best;
@@ -236,6 +243,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     }
     btVector3 to = from + dir * len;
     RayCallback cb(filter, from, to, len);
+    cb.anyHit = !hit;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.best;
