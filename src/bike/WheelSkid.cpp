@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bike/MotocrossController.h"
+#include "platform/Engine.h"
 #include "platform/Mathf.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -28,6 +29,8 @@ void WheelSkid::Awake() {
 void WheelSkid::FixedUpdate() { lastFixedUpdateTime_ = Time::time(); }
 
 void WheelSkid::LateUpdate() {
+    // Marks and dust are only ever seen: an undrawn world (a headless race) leaves them be.
+    if (const Engine* world = Engine::Current(); world && !world->drawn()) return;
     QualityManager* quality = QualityManager::Instance();
     int maxFx = quality ? quality->GetMaxWheelEffect() : 0;
     bool useSkid = quality && quality->IsUseSkidMark();

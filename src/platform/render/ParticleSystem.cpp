@@ -61,7 +61,11 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    // Particles are only ever seen: an undrawn world (a headless race) does not move them.
+    if (const Engine* world = Engine::Current(); world && !world->drawn()) return;
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
