@@ -42,6 +42,8 @@ TEST(Raycast, HonoursItsLayerMaskAndSkipsTriggers) {
     for (const Case& c : cases) {
         RaycastHit hit;
         bool found = Physics::Raycast(from, Vec3::down, hit, 100, c.mask, c.triggers);
+        // Asked only whether it hits, the cast stops at its first hit: the answer stays the same.
+        EXPECT_EQ(Physics::Raycast(from, Vec3::down, 100, c.mask, c.triggers), found);
         if (!c.expected) {
             EXPECT_FALSE(found);
             continue;
@@ -99,6 +101,10 @@ TEST(Raycast, MeshAndTerrainGround) {
     EXPECT_NEAR(hit.point.y, 1, 1e-4f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast(Vector3(12, 10, 3), Vec3::down, 9.5f));  // beyond the scaled plane (±10)
+    EXPECT_TRUE(Physics::Raycast(Vector3(3, 10, 3), Vec3::down, 9.5f));    // mesh, past the first metres
+    EXPECT_TRUE(Physics::Raycast(Vector3(3, 3, 3), Vec3::down, 9.5f));     // mesh, close by
+    EXPECT_TRUE(Physics::Raycast(Vector3(75, 50, -20), Vec3::down, 100, LayerMask::GetMask({"Terrain"})));
+    EXPECT_FALSE(Physics::Raycast(Vector3(75, 50, -20), Vec3::down, 40, LayerMask::GetMask({"Terrain"})));
 
     ASSERT_TRUE(
         Physics::Raycast(Vector3(75, 50, -20), Vec3::down, hit, 100, LayerMask::GetMask({"Terrain"})));
