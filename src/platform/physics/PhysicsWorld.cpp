@@ -586,7 +586,8 @@ void PhysicsWorldImpl::ComputeSprungMasses(BodySlot* b) {
             for (int j = 0; j < 3; ++j) m[i][j] = (j == k) ? (i == 0 ? 1.0 : 0.0) : A[i][j];
         l[k] = d != 0 ? det3(m) / d : 0;
     }
-    std::vector<double> wts(n);
+    std::vector<double>& wts = sprungWeights;  // kept: a rebuild mid-race allocates nothing
+    wts.assign(n, 0.0);
     double sum = 0;
     for (size_t i = 0; i < n; ++i) {
         const btVector3& h = b->wheels[i]->hubLocal;

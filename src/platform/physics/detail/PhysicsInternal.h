@@ -141,6 +141,7 @@ struct PhysicsWorldImpl {
     Vector3 gravity{0, -9.81f, 0};
     uint64_t steps = 0;
     float stepDt = 0.02f;
+    std::vector<double> sprungWeights;  // ComputeSprungMasses' scratch
 
     // Touching pairs of the last step, sorted by (seqA, seqB).
     struct ContactRec {
