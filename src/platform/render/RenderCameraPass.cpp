@@ -55,6 +55,7 @@ std::array<RenderSystem::Impl::Plane, 6> RenderSystem::Impl::FrustumOf(const Mat
 void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
     view = cam.ViewMatrix();
     proj = cam.ProjectionMatrix(vh > 0 ? float(vw) / float(vh) : 1.0f);
+    if (flipY) proj = glm::scale(Matrix4(1), Vector3(1, -1, 1)) * proj;
     viewProj = proj * view;
     cameraPos = cam.transform()->position();
     cameraRight = cam.transform()->right();

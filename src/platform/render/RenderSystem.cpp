@@ -139,9 +139,14 @@ void RenderSystem::RenderFrame() {
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             }
-            int vx = int(cam->rect.x * float(sceneW)), vy = int(cam->rect.y * float(sceneH));
             int vw = int(cam->rect.z * float(sceneW)), vh = int(cam->rect.w * float(sceneH));
+            int vx = int(cam->rect.x * float(sceneW)), vy = sceneH - int(cam->rect.y * float(sceneH)) - vh;
+            // Upside down (see flipY), which turns the winding of every triangle on screen.
+            m.flipY = true;
+            glFrontFace(GL_CCW);
             m.RenderCamera(*cam, m.scene, vx, vy, vw, vh);
+            m.flipY = false;
+            glFrontFace(GL_CW);
             Impl::PostSettings post = Impl::PostFor(*cam);
             if (post.any && vw > 0 && vh > 0) m.PostProcess(post, vx, vy, vw, vh);
             drewScreen = true;
@@ -154,7 +159,7 @@ void RenderSystem::RenderFrame() {
     if (drewScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scene.fbo);
         bool scaled = sceneW != m.screenW || sceneH != m.screenH;
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, m.screenW, m.screenH, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, m.screenH, m.screenW, 0, GL_COLOR_BUFFER_BIT,
                           scaled ? GL_LINEAR : GL_NEAREST);
     } else {
         glClearColor(0, 0, 0, 1);

@@ -40,6 +40,7 @@ out vec4 vColor;
 out vec3 vTangent;
 out vec3 vBitangent;
 out vec3 vLight;
+out vec3 vLightT;
 out float vFog;
 
 // Fog per vertex: it changes slowly across a triangle, and software GL pays for every pixel.
@@ -82,6 +83,11 @@ void main() {
 #ifdef VERTEX_LIGHT
     vLight = uAmbient + uLightColor * max(dot(vNormal, uLightDir), 0.0);
 #endif
+#ifdef TANGENT_LIGHT
+    // The sun in the surface's own frame: each pixel's relief then costs one product.
+    vec3 t = normalize(mat3(uModel) * aTangent.xyz);
+    vLightT = vec3(dot(uLightDir, t), dot(uLightDir, cross(vNormal, t) * aTangent.w), dot(uLightDir, vNormal));
+#endif
     vFog = FogAmount(wp.xyz);
     gl_Position = uViewProj * wp;
 }
@@ -95,6 +101,7 @@ in vec4 vColor;
 in vec3 vTangent;
 in vec3 vBitangent;
 in vec3 vLight;
+in vec3 vLightT;
 in float vFog;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
@@ -124,10 +131,17 @@ void main() {
     if (c.a < uCutoff) discard;
     c.a = 1.0;
 #endif
+#ifdef DETAIL
+    // A second, larger-scale lookup breaks up the visible repetition of ground textures.
+    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.4, 0.25);
+#endif
 #if defined(UNLIT)
     vec3 lit = c.rgb;
 #elif defined(VERTEX_LIGHT)
     vec3 lit = c.rgb * vLight;
+#elif defined(TANGENT_LIGHT)
+    vec3 tn = normalize(texture(uBumpMap, vUV).xyz * 2.0 - 1.0);
+    vec3 lit = c.rgb * (uAmbient + uLightColor * max(dot(tn, vLightT), 0.0));
 #else
     vec3 n = normalize(vNormal);
 #ifdef NORMAL_MAP
@@ -141,10 +155,6 @@ void main() {
     float nl = clamp(dot(n, uLightDir) * 0.6 + 0.4, 0.0, 1.0);
 #else
     float nl = max(dot(n, uLightDir), 0.0);
-#endif
-#ifdef DETAIL
-    // A second, larger-scale lookup breaks up the visible repetition of road textures.
-    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.4, 0.25);
 #endif
     vec3 lit = c.rgb * (uAmbient + uLightColor * nl);
 #ifdef SPECULAR
@@ -167,9 +177,22 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec2 vUV;
+// The view ray of a screen point is affine across the screen: worked out at the corners, then
+// only normalised per pixel.
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 ndc = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -183,9 +206,7 @@ uniform vec4 uFogColor;
 uniform float uFog;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vUV * 2.0 - 1.0, -1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 d = normalize(vDir);
     vec3 c;
     if (uHasSkyTex > 0.5 && d.y > -0.02) {
         float u = (atan(d.x, d.z) / 6.2831853 + 0.5) * uSkyRepeats;
@@ -356,8 +377,12 @@ std::string Defines(ShaderRole role, bool normalMap, bool parts) {
             def("SPECULAR");
             break;
         case ShaderRole::Road:
+        case ShaderRole::Grass:  // and grassy or sandy ground
+            // Matte ground under a sun that never moves: diffuse light per vertex, or in the
+            // surface's frame for the relief of a normal map.
             def("DETAIL");
-            break;
+            def(normalMap ? "TANGENT_LIGHT" : "VERTEX_LIGHT");
+            return d;
         case ShaderRole::Tree:
             def("ALPHA_TEST");
             def("TWO_SIDED");
@@ -369,9 +394,6 @@ std::string Defines(ShaderRole role, bool normalMap, bool parts) {
             def("TWO_SIDED");
             def("WRAP_LIGHT");
             break;
-        case ShaderRole::Grass:
-            def("DETAIL");
-            break;  // grassy and sandy ground
         case ShaderRole::Transparent:
             def("UNLIT");
             break;
@@ -499,7 +521,7 @@ ScreenProgram* ShaderLibrary::Screen(const std::string& name) {
     };
     static const std::string none;
     static const std::map<std::string, Source> sources = {
-        {"sky", {kFullscreenVertex, kSkyFragment, none}},
+        {"sky", {kSkyVertex, kSkyFragment, none}},
         {"shadowDecal", {kFullscreenVertex, kDecalFragment, none}},
         {"silhouette", {kSilhouetteVertex, kSilhouetteFragment, none}},
         {"silhouetteParts", {kSilhouetteVertex, kSilhouetteFragment, kPartsDefine}},

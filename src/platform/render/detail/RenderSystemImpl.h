@@ -72,6 +72,9 @@ struct RenderSystem::Impl {
     uint32_t emptyVao = 0;
     int screenW = 0, screenH = 0;
     float renderScale = 1;  // of the 3D view against the screen
+    // Screen cameras draw the scene target upside down: the window stores its rows top first, so
+    // the final copy to it is then a plain copy of memory instead of a drawn pass.
+    bool flipY = false;
     RenderStats stats;
     uint64_t cameraStamp = 0;
     Material defaultMaterial;
