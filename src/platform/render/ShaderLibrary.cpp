@@ -85,7 +85,7 @@ void main() {
 #endif
 #ifdef TANGENT_LIGHT
     // The sun in the surface's own frame: each pixel's relief then costs one product.
-    vec3 t = normalize(mat3(uModel) * aTangent.xyz);
+    vec3 t = normalize(mat3(model) * aTangent.xyz);
     vLightT = vec3(dot(uLightDir, t), dot(uLightDir, cross(vNormal, t) * aTangent.w), dot(uLightDir, vNormal));
 #endif
     vFog = FogAmount(wp.xyz);
