@@ -2,8 +2,10 @@
 // Base of the controls (button, toggle, slider, input field): interactable state and the colour
 // tint of the target graphic for normal, pressed, selected (keyboard focus) and disabled. A control
 // is interactable only when it and every canvas group above it allow it. With the selection on a
-// control, an arrow key moves it to the nearest interactable control in that direction that the
-// pointer could reach (one covered by a popup's backdrop is not).
+// control, an arrow key moves it along the grid the controls form on screen, to an interactable
+// control the pointer could reach (one covered by a popup's backdrop is not): Up and Down go to
+// the next row, to the control in line with the current one if the row has one, else to the one
+// nearest by the gap between their edges; Left and Right stay in the row while it goes on.
 #include "platform/Component.h"
 #include "platform/Mathf.h"
 #include "platform/ui/Graphic.h"
