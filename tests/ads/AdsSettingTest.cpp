@@ -118,7 +118,13 @@ TEST_F(AdsSetting, TheArrowsAndEnterChooseOffWhichHoldsAfterARestart) {
         GameObject* at = Selected();
         return at && (at == screen->adToggles[0]->gameObject() || at == screen->adToggles[1]->gameObject());
     };
-    PressKey(Key::Down);  // into the first row, then to its first option and down its column
+    const auto inQualityRow = [&] {
+        for (const auto& t : screen->qualityToggles)
+            if (t->isSelected()) return true;
+        return false;
+    };
+    // Down past the page tabs into the first row, then to its first option and down its column.
+    for (int i = 0; i < 4 && !inQualityRow(); ++i) PressKey(Key::Down);
     for (int i = 0; i < 8 && !screen->qualityToggles[0]->isSelected(); ++i) PressKey(Key::Left);
     ASSERT_TRUE(screen->qualityToggles[0]->isSelected());
     for (int i = 0; i < 6 && !inAdsRow(); ++i) PressKey(Key::Down);
