@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Writes the rider model and its ragdoll template from one bone table, so both list the same
-bones in the same order. Run from the repository root: python3 tools/gen_rider.py"""
+bones in the same order.
+
+    python3 tools/gen_rider.py            # writes assets/resources/riders/ of this repository
+    python3 tools/gen_rider.py --out DIR  # the same tree somewhere else
+"""
+import argparse
 import json
+import os
 
 # name, parent, local offset from the parent joint (rest pose: arms and legs hang straight down),
 # shape (kind, centre, size), ragdoll mass in kg, joint (kind, axis, limits)
@@ -41,8 +47,23 @@ RIG_FIELDS = ["hips", "spine", "chest", "head", "leftUpperArm", "leftLowerArm", 
 # Rest positions of the limb targets in the rig (on the bars and the pegs).
 TARGETS = {"SpineTarget": (0, 0, 0), "LeftHandTarget": (-0.25, 1.2, 0.6), "RightHandTarget": (0.25, 1.2, 0.6),
            "LeftFootTarget": (-0.2, 0.5, 0), "RightFootTarget": (0.2, 0.5, 0)}
-MATERIALS = {"Head": "RiderHelmet", "LeftHand": "RiderGloves", "RightHand": "RiderGloves",
-             "LeftFoot": "RiderBoots", "RightFoot": "RiderBoots"}
+# How far the SpineTarget may move from its rest spot.
+SPINE_LIMITS = {"minPos": [-0.16, -0.12, -0.08], "maxPos": [0.16, 0.14, 0.12], "maxPosJump": 0.0, "timeLerp": 1}
+SUIT = "Clothes/Clothe"
+HELMET = "Helmets/Helmet"
+GOGGLES = "Glasses/Glasess"
+GLOVES = "Gloves/Glove"
+BOOTS = "Boots/Boot"
+# A bone's shape wears the suit unless named here.
+MATERIALS = {"Head": HELMET, "LeftHand": GLOVES, "RightHand": GLOVES, "LeftFoot": BOOTS, "RightFoot": BOOTS}
+# Gear worn over a bone's shape, in the shape's unit frame:
+# name, mesh, position, rotation in degrees (None: none), scale, material
+GEAR = {"Head": [
+    ("Visor", "Cube", (0, 0.4, 0.42), (-12, 0, 0), (0.8, 0.05, 0.4), HELMET),
+    ("ChinGuard", "Cube", (0, -0.28, 0.38), (25, 0, 0), (0.46, 0.26, 0.3), HELMET),
+    ("GogglesBand", "Cylinder", (0, 0.1, 0), None, (1.03, 0.06, 1.03), GOGGLES),
+    ("Goggles", "Cube", (0, 0.1, 0.47), None, (0.62, 0.2, 0.14), GOGGLES),
+]}
 
 
 def world_position(name):
@@ -55,13 +76,27 @@ def world_position(name):
     return [round(x, 4), round(y, 4), round(z, 4)]
 
 
+def mesh_components(mesh, material):
+    return [{"type": "MeshFilter", "fields": {"meshName": mesh}},
+            {"type": "MeshRenderer", "fields": {"materials": [material]}}]
+
+
+def gear_object(name, mesh, position, rotation, scale, material):
+    obj = {"name": name, "position": list(position)}
+    if rotation:
+        obj["rotation"] = list(rotation)
+    obj.update({"scale": list(scale), "components": mesh_components(mesh, material)})
+    return obj
+
+
 def shape_object(bone, layer):
     kind, centre, size = bone[3]
     mesh = {"Box": "Cube", "Sphere": "Sphere", "Capsule": "Capsule"}[kind]
-    material = MATERIALS.get(bone[0], "RiderSuit")
-    return {"name": bone[0] + "Shape", "layer": layer, "position": list(centre), "scale": list(size),
-            "components": [{"type": "MeshFilter", "fields": {"meshName": mesh}},
-                           {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
+    obj = {"name": bone[0] + "Shape", "layer": layer, "position": list(centre), "scale": list(size),
+           "components": mesh_components(mesh, MATERIALS.get(bone[0], SUIT))}
+    if bone[0] in GEAR:
+        obj["children"] = [gear_object(*g) for g in GEAR[bone[0]]]
+    return obj
 
 
 def collider(bone):
@@ -73,6 +108,13 @@ def collider(bone):
     # A unit capsule is 1 m across and 2 m tall: the shape's scale gives radius and height.
     return {"type": "CapsuleCollider",
             "fields": {"center": list(centre), "radius": size[0] / 2, "height": size[1] * 2, "direction": 1}}
+
+
+def target_object(name, position):
+    obj = {"name": name, "position": list(position)}
+    if name == "SpineTarget":
+        obj["components"] = [{"type": "PositionRotationLimiter", "fields": SPINE_LIMITS}]
+    return obj
 
 
 def rider_model():
@@ -94,7 +136,7 @@ def rider_model():
     rig.update({"spineTarget": "Rider/SpineTarget", "leftHandTarget": "Rider/LeftHandTarget",
                 "rightHandTarget": "Rider/RightHandTarget", "leftFootTarget": "Rider/LeftFootTarget",
                 "rightFootTarget": "Rider/RightFootTarget", "animator": "Rider"})
-    children = roots + [{"name": n, "position": list(p)} for n, p in TARGETS.items()]
+    children = roots + [target_object(n, p) for n, p in TARGETS.items()]
     return {"objects": [{"name": "Rider", "layer": "Rider", "components": [
         {"type": "Animator", "fields": {"layerWeights": [1, 0]}},
         {"type": "RiderRig", "fields": rig},
@@ -127,11 +169,20 @@ def ragdoll():
 
 
 def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
 
 
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(root, "assets"))
+    riders = os.path.join(ap.parse_args().out, "resources", "riders")
+    write(os.path.join(riders, "RiderModel.json"), rider_model())
+    write(os.path.join(riders, "Ragdoll.json"), ragdoll())
+
+
 if __name__ == "__main__":
-    write("assets/resources/riders/RiderModel.json", rider_model())
-    write("assets/resources/riders/Ragdoll.json", ragdoll())
+    main()
