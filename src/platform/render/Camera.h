@@ -27,6 +27,9 @@ public:
     /// Scene fog applies to this camera's image (RenderSettings::fog must be on too).
     bool renderFog = true;
     std::shared_ptr<Texture> targetTexture;  // see Texture::CreateRenderTarget
+    /// Per layer, metres beyond which this camera skips that layer's renderers (measured to the
+    /// middle of their bounds); 0, or a layer past the end, keeps the far clip plane.
+    std::vector<float> layerCullDistances;
 
     /// Called just before and after this camera renders (FogCamera switches fog here).
     std::vector<std::function<void(Camera&)>> onPreRender, onPostRender;
@@ -47,6 +50,8 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world, int screenWidth, int screenHeight) const;
     /// The point at `screen.z` metres in front of the camera under a pixel position.
     Vector3 ScreenToWorldPoint(const Vector3& screen, int screenWidth, int screenHeight) const;
+    /// How far this camera draws renderers of a layer: its cull distance, else the far plane.
+    float CullDistance(int layer) const;
 
     static constexpr auto fields() {
         return std::tuple{field("fieldOfView", &Camera::fieldOfView),
@@ -59,6 +64,7 @@ public:
                           field("rect", &Camera::rect),
                           field("orthographic", &Camera::orthographic),
                           field("orthographicSize", &Camera::orthographicSize),
-                          field("renderFog", &Camera::renderFog)};
+                          field("renderFog", &Camera::renderFog),
+                          field("layerCullDistances", &Camera::layerCullDistances)};
     }
 };

@@ -23,8 +23,10 @@ struct MeshBuilder {
     /// The part of such a grid from sample (`firstColumn`, `firstRow`) spanning `spanColumns` x
     /// `spanRows` samples, in the same space as the whole grid and shaded like it, so neighbouring
     /// parts meet without a seam. Terrain is drawn in such chunks so the camera skips the unseen.
+    /// A `step` above 1 keeps only every `step`-th sample inside the part (for far away) but every
+    /// sample along its edges, so it still meets neighbouring parts of any step without a crack.
     static MeshPtr HeightGridPart(const Vector3& origin, float cell, int columns, int rows,
                                   const std::vector<float>& heights, int firstColumn, int firstRow,
                                   int spanColumns, int spanRows, float metresPerUV,
-                                  const std::string& name = "GridPart");
+                                  const std::string& name = "GridPart", int step = 1);
 };

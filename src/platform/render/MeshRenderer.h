@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "platform/render/Material.h"
 
+class LODGroup;
 class PartBatch;
 
 /// Draws the object's MeshFilter with one material per sub-mesh.
@@ -26,6 +27,9 @@ public:
     static uint64_t changes() { return changes_; }
     /// The batch that draws this renderer as one of its parts; null when drawn on its own.
     PartBatch* batchedBy = nullptr;
+    /// The level of detail group that picks when this renderer draws, and its level there.
+    LODGroup* lodGroup = nullptr;
+    int lodLevel = 0;
 
     static constexpr auto fields() {
         return std::tuple{

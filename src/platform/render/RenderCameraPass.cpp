@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,6 +25,13 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& local, const Matr
         if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), we) < 0) return false;
     return true;
 }
+bool BeyondReach(const Camera& cam, int layer, const Bounds& local, const Matrix4& model,
+                 const Vector3& eye) {
+    const float reach = cam.CullDistance(layer);
+    if (reach >= cam.farClipPlane) return false;
+    return Vec3::SqrMagnitude(Vector3(model * Vector4(local.center(), 1)) - eye) > reach * reach;
+}
+
 // Shaders by the order their surfaces are best drawn in: objects, then the road lying on the
 // ground, trees, and the ground last, so the ground's pixels under the others fail the depth test
 // before they are shaded.
@@ -102,16 +110,18 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
     casters.clear();
     transparent.clear();
     uint32_t mask = uint32_t(cam.cullingMask);
+    const float focal = std::abs(proj[1][1]);  // for the level of detail groups
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (r->batchedBy) continue;  // drawn with its batch
         GameObject* go = r->gameObject();
         if (!go->activeInHierarchy() || !((mask >> (go->layer & 31)) & 1u)) continue;
+        if (r->lodGroup && !r->lodGroup->Shows(r->lodLevel, &cam, cameraStamp, cameraPos, focal)) continue;
         MeshFilter* f = go->GetComponent<MeshFilter>();
         if (!f || !f->mesh) continue;
         const GpuMesh* g = gpu->Mesh(*f->mesh);
         if (!g) continue;
         const Matrix4& model = r->transform()->localToWorldMatrix();
-        if (!Visible(planes, g->bounds, model)) {
+        if (!Visible(planes, g->bounds, model) || BeyondReach(cam, go->layer, g->bounds, model, cameraPos)) {
             stats.culled++;
             continue;
         }

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,6 +46,11 @@ const bool registered = RegisterComponent<TrackBuilder>("TrackBuilder");
 
 constexpr float kTextureMetres = 8;     // road and ground textures repeat every 8 m
 constexpr int kTerrainChunkCells = 24;  // cells along a side of one drawn piece of terrain
+// A chunk far away keeps every second, then every fourth sample inside (its edges keep them all, so
+// neighbours of any level meet): the finer levels while the chunk (60 m) stands taller on the
+// image than these shares of its height, about 150 m and 300 m away at 60 degrees.
+constexpr int kTerrainSteps[] = {1, 2, 4};
+constexpr float kTerrainScreenHeights[] = {0.35f, 0.17f, 0};
 
 GameObject* NewChild(Transform* parent, const std::string& name, int layer = Layers::Default,
                      const char* tag = nullptr) {
@@ -397,13 +403,29 @@ void TrackBuilder::BuildTerrain(Transform* parent) {
     terrain->transform()->SetLocalPosition(g.origin);
     // Drawn in square chunks that the cameras cull one by one; the collider keeps the whole grid.
     const int span = kTerrainChunkCells + 1;  // neighbouring chunks share their edge samples
+    // Far chunks drawn coarser only where something draws: a headless race keeps one mesh a chunk.
+    const size_t levels = RenderSystem::Current() ? std::size(kTerrainSteps) : 1;
     for (int r0 = 0; r0 + 1 < g.rows; r0 += kTerrainChunkCells)
         for (int c0 = 0; c0 + 1 < g.columns; c0 += kTerrainChunkCells) {
-            std::string name = "TerrainChunk" + std::to_string(c0) + "_" + std::to_string(r0);
-            AddVisual(NewChild(terrain->transform(), name, Layers::Terrain),
-                      MeshBuilder::HeightGridPart(Vec3::zero, g.cell, g.columns, g.rows, g.heights, c0, r0,
-                                                  span, span, kTextureMetres, name),
-                      layout_->description().terrainMaterial);
+            const std::string name = "TerrainChunk" + std::to_string(c0) + "_" + std::to_string(r0);
+            GameObject* chunk = NewChild(terrain->transform(), name, Layers::Terrain);
+            auto mesh = [&](int step) {
+                return MeshBuilder::HeightGridPart(Vec3::zero, g.cell, g.columns, g.rows, g.heights, c0, r0,
+                                                   span, span, kTextureMetres, name, step);
+            };
+            if (levels == 1) {
+                AddVisual(chunk, mesh(1), layout_->description().terrainMaterial);
+                continue;
+            }
+            auto* lod = chunk->AddComponent<LODGroup>();
+            for (size_t i = 0; i < levels; ++i) {
+                GameObject* level =
+                    NewChild(chunk->transform(), name + "Level" + std::to_string(i), Layers::Terrain);
+                AddVisual(level, mesh(kTerrainSteps[i]), layout_->description().terrainMaterial);
+                lod->levels.emplace_back(level);
+                lod->screenHeights.push_back(kTerrainScreenHeights[i]);
+            }
+            lod->Refresh();
         }
     AddTerrainCollider(terrain, g);
 }
