@@ -11,6 +11,7 @@
 // triangles and the resident memory.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "../tests/helpers/TestTrack.h"
@@ -23,6 +24,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
 #include "race/MotocrossRaceManager.h"
@@ -107,12 +109,23 @@ void DrawnRaceFrame(benchmark::State& state) {
             engine->Frame(1 / 60.0f);
             Window::Swap();
         }
+        // MX_BENCH_SHOT_FRAME=<n> keeps the n-th measured frame instead (the same moment in two
+        // builds); MX_BENCH_LOD_BIAS sets QualitySettings::lodBias.
+        const char* shotFrameText = std::getenv("MX_BENCH_SHOT_FRAME");
+        const int shotFrame = shotFrameText ? std::atoi(shotFrameText) : -1;
+        if (const char* bias = std::getenv("MX_BENCH_LOD_BIAS"))
+            QualitySettings::lodBias = float(std::atof(bias));
+        const char* shotDir = std::getenv("MX_BENCH_SHOTS");
+        int frame = 0;
         const double cpuBefore = FrameProfiler::ProcessCpuSeconds(),
                      mainBefore = FrameProfiler::ThreadCpuSeconds();
         for (auto _ : state) {
             engine->Frame(1 / 60.0f);
+            if (++frame == shotFrame && shotDir)
+                renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
             Window::Swap();
         }
+        QualitySettings::lodBias = 1;
         const double frames = double(state.iterations());
         state.counters["cpu_ms"] = (FrameProfiler::ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
         // The game's own thread: what bounds the frame rate when the GL's threads have cores to spare.
@@ -120,8 +133,8 @@ void DrawnRaceFrame(benchmark::State& state) {
         BenchWorld::CountDrawing(state, *renderer);
         state.counters["rss_mb"] = double(FrameProfiler::ResidentBytes()) / (1024 * 1024);
         // MX_BENCH_SHOTS=<folder> keeps the last frame of each track to look at.
-        if (const char* dir = std::getenv("MX_BENCH_SHOTS"))
-            renderer->SaveScreenshot(std::string(dir) + "/race-" + scene + ".png");
+        if (shotDir && shotFrame < 0)
+            renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
     }
 }
 }  // namespace

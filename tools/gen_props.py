@@ -21,7 +21,8 @@ levels up, 2 from the middle levels up); "collider" is a box riders hit, in the 
 
 PropKits: kits of the same form the track builder draws for single props, each as one mesh on the
 dressing's atlas (one draw): TreeConifer, the forest's fir (a trunk under three cones, about 90
-triangles against the round tree's 450 in two draws), and Photographer, a trackside photographer
+triangles against the round tree's 450 in two draws) with TreeConiferFar, the same fir with fewer
+sides that the builder draws once it is small on the screen, and Photographer, a trackside photographer
 (body, head and camera, +z toward the road).
 
 Fixed seeds keep every file the same from run to run.
@@ -557,12 +558,13 @@ def dressing_kits(cells):
     return {"kits": kits}
 
 
-def conifer(cells):
+def conifer(cells, name="TreeConifer", trunk_sides=5, cone_sides=6):
     """A fir about 8 m tall: the trunk under three stacked cones, each darker toward the ground."""
-    parts = [part("cylinder", cells, "bark", (0, 1.5, 0), (0.45, 3, 0.45), segments=5)]
+    parts = [part("cylinder", cells, "bark", (0, 1.5, 0), (0.45, 3, 0.45), segments=trunk_sides)]
     for (y, width, height, shade) in ((3.4, 4.4, 3.6, "c8d0c8"), (5.0, 3.4, 3.0, "e4ebe2"), (6.7, 2.2, 2.6, "ffffff")):
-        parts.append(part("cone", cells, "needles", (0, y, 0), (width, height, width), color=shade, segments=6))
-    return kit("TreeConifer", 1, parts)
+        parts.append(part("cone", cells, "needles", (0, y, 0), (width, height, width), color=shade,
+                          segments=cone_sides))
+    return kit(name, 1, parts)
 
 
 def photographer(cells):
@@ -575,7 +577,9 @@ def photographer(cells):
 
 
 def prop_kits(cells):
-    return {"kits": [conifer(cells), photographer(cells)]}
+    # The fir far away, where it stands a few dozen pixels tall: the same outline with fewer sides.
+    far = conifer(cells, "TreeConiferFar", trunk_sides=3, cone_sides=4)
+    return {"kits": [conifer(cells), far, photographer(cells)]}
 
 
 def material(shader, texture, extra=None):

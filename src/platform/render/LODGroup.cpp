@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 const bool registered = RegisterComponent<LODGroup>("LODGroup");
@@ -47,7 +48,8 @@ bool LODGroup::Shows(int level, const Camera* camera, uint64_t pass, const Vecto
     if (choice.pass != pass) {
         choice.pass = pass;
         const bool ortho = camera && camera->orthographic;
-        choice.level = ChooseLevel(screenHeights, ScreenHeight(eye, focal, ortho), choice.level, hysteresis);
+        const float height = ScreenHeight(eye, focal, ortho) * QualitySettings::lodBias;
+        choice.level = ChooseLevel(screenHeights, height, choice.level, hysteresis);
     }
     return level == choice.level;
 }

@@ -39,4 +39,7 @@ struct RenderSettings {
 struct QualitySettings {
     static int GetQualityLevel();
     static void SetQualityLevel(int level);
+    /// Scales how tall objects count on the screen when their level of detail is chosen: above 1
+    /// keeps the finer levels further out.
+    static inline float lodBias = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "bike/GlassScatter.h"
@@ -190,15 +191,56 @@ RoadMeshes MakeRoadMeshes(const std::vector<RoadRow>& rows, bool closed, const s
             MeshBuilder::Strip(right, distances, closed, kTextureMetres, name + "BankRight")};
 }
 
+/// Rows `first`..`last` of a strip with `across` points a row, every vertex attribute kept.
+MeshPtr StripRows(const Mesh& strip, size_t across, size_t first, size_t last) {
+    auto piece = std::make_shared<Mesh>();
+    piece->name = strip.name;
+    const size_t v0 = first * across, v1 = (last + 1) * across;
+    auto copy = [&](const auto& from, auto& to) {
+        if (from.size() >= v1) to.assign(from.begin() + ptrdiff_t(v0), from.begin() + ptrdiff_t(v1));
+    };
+    copy(strip.vertices, piece->vertices);
+    copy(strip.normals, piece->normals);
+    copy(strip.uv, piece->uv);
+    copy(strip.colors, piece->colors);
+    copy(strip.tangents, piece->tangents);
+    const size_t perRow = (across - 1) * 6;
+    const std::vector<uint32_t>& tris = strip.triangles();
+    for (size_t i = first * perRow; i < last * perRow && i < tris.size(); ++i)
+        piece->triangles().push_back(tris[i] - uint32_t(v0));
+    piece->MarkChanged();
+    return piece;
+}
+
+// A strip's drawn pieces: the cameras cull the stretches they do not see (a whole loop is always
+// in view somewhere, the map's camera included).
+constexpr size_t kRowsPerDrawnPiece = 256;
+
+/// Draws a strip in pieces of consecutive rows, as children of `go`.
+void AddStripVisuals(GameObject* go, const MeshPtr& strip, const std::string& material) {
+    const size_t across = 2, count = strip->vertices.size() / across;
+    // A headless race keeps one mesh: nothing culls there.
+    if (!RenderSystem::Current() || count < 2 * kRowsPerDrawnPiece) {
+        AddVisual(go, strip, material);
+        return;
+    }
+    int i = 0;
+    for (size_t first = 0; first + 1 < count; first += kRowsPerDrawnPiece) {
+        const size_t last = std::min(count - 1, first + kRowsPerDrawnPiece);
+        GameObject* piece = NewChild(go->transform(), go->name + "Piece" + std::to_string(i++), go->layer);
+        AddVisual(piece, StripRows(*strip, across, first, last), material);
+    }
+}
+
 void AddRoad(Transform* parent, const std::vector<RoadRow>& rows, bool closed, const std::string& name,
              const TrackDescription& d) {
     RoadMeshes m = MakeRoadMeshes(rows, closed, name);
     GameObject* road = NewChild(parent, name, Layers::Ground);
-    AddVisual(road, m.surface, d.roadMaterial);
+    AddStripVisuals(road, m.surface, d.roadMaterial);
     AddStripColliders(road, m.surface);
     for (auto [bankName, mesh] : {std::pair{"BankLeft", m.leftBank}, std::pair{"BankRight", m.rightBank}}) {
         GameObject* bank = NewChild(parent, name + bankName, Layers::Terrain);
-        AddVisual(bank, mesh, d.sideMaterial);
+        AddStripVisuals(bank, mesh, d.sideMaterial);
         AddStripColliders(bank, mesh);
     }
 }
@@ -267,6 +309,32 @@ MeshPtr PropKitMesh(const std::string& name) {
 constexpr float kPaneWidth = 8, kPaneHeight = 2.4f, kPaneBottom = 0.4f;
 constexpr float kPhotographerHeight = 1.7f;  // the flash is held at head height
 
+// Shares of the view's height: a tree drawn from its far kit below 5 % (a fir about 140 m away),
+// and small things dropped below 0.6 % (about 4 pixels at 720).
+constexpr float kTreeScreenHeights[] = {0.05f, 0.004f};
+constexpr float kSmallThingScreenHeight = 0.006f;
+
+/// Draws `object` with `near` (one of its children) while it is tall on the screen, then with a
+/// sibling of `near` that draws `far`.
+void AddFarLevel(GameObject* object, GameObject* near, const MeshPtr& far, std::span<const float> heights) {
+    GameObject* coarse = NewChild(object->transform(), near->name + "Far", near->layer);
+    coarse->transform()->SetLocalScale(near->transform()->localScale());
+    AddVisual(coarse, far, kPropMaterial);
+    auto* lod = object->AddComponent<LODGroup>();
+    lod->levels = {near, coarse};
+    lod->screenHeights.assign(heights.begin(), heights.end());
+    lod->Refresh();
+}
+
+/// Drops a small object (and everything under it) once it covers a few pixels.
+void DropWhenSmall(GameObject* object) {
+    if (!RenderSystem::Current()) return;
+    auto* lod = object->AddComponent<LODGroup>();
+    lod->levels = {object};
+    lod->screenHeights = {kSmallThingScreenHeight};
+    lod->Refresh();
+}
+
 /// A loose object's return, armed once it has settled where it was put.
 void AddSettledBox(GameObject* go, std::vector<Ref<Box>>& settling) {
     auto* box = go->AddComponent<Box>();
@@ -284,6 +352,7 @@ void BuildLooseObjects(Transform* parent, const TrackLayout& L, const TrackObjec
         AddBoxCollider(go, kind.colliderCenter, kind.collider, false);
         AddBody(go, kind.mass);
         AddSettledBox(go, settling);
+        DropWhenSmall(go);
     }
 }
 
@@ -358,6 +427,7 @@ void BuildFlashes(Transform* parent, const TrackLayout& L, const TrackObject& o,
         GameObject* flash = Shape(photographer->transform(), "Flash", "Quad", "Flash",
                                   Vector3(0, kPhotographerHeight, -0.25f), Vector3(0.9f), Layers::Prop);
         flash->AddComponent<Flash>();
+        DropWhenSmall(photographer);
     }
 }
 }  // namespace
@@ -500,6 +570,9 @@ void TrackBuilder::BuildProps(Transform* parent) {
     const TrackLayout& L = *layout_;
     GameObject* props = NewChild(parent, "Props");
     const MeshPtr treeKit = PropKitMesh(L.description().treeKit);
+    // Only where something draws: a headless race keeps one mesh a tree.
+    const MeshPtr farTreeKit =
+        treeKit && RenderSystem::Current() ? PropKitMesh(L.description().treeKit + "Far") : nullptr;
     for (const PropPlace& p : L.props) {
         float s = p.scale;
         switch (p.kind) {
@@ -511,6 +584,7 @@ void TrackBuilder::BuildProps(Transform* parent) {
                     GameObject* crown = NewChild(tree->transform(), "Crown", Layers::Prop);
                     crown->transform()->SetLocalScale(Vector3(s));
                     AddVisual(crown, treeKit, kPropMaterial);
+                    if (farTreeKit) AddFarLevel(tree, crown, farTreeKit, kTreeScreenHeights);
                 } else {
                     Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
                           Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
