@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -37,15 +38,16 @@ constexpr ShippedTrack kTracks[] = {
     {"Valley", "Meadow"}, {"Desert", "Desert"}, {"Forest", "Forest"}, {"Stadium", "Stadium"}};
 
 std::string KindOf(const std::string& kit) {
-    for (const char* kind : {"TyreWall", "Board", "Stand", "Van", "Tent", "MarshalPost", "Flag", "Rock",
-                             "Pebbles", "Bush"})
+    for (const char* kind :
+         {"TyreWall", "Board", "Stand", "Van", "Tent", "MarshalPost", "Flag", "Rock", "Pebbles", "Bush"})
         if (kit.rfind(kind, 0) == 0) return kind;
     return kit;
 }
 
 class ShippedTrackDressing : public ::testing::TestWithParam<ShippedTrack> {
 protected:
-    ShippedTrackDressing() : layout(TrackDescription::Load(std::string("tracks/") + GetParam().name + ".json")) {}
+    ShippedTrackDressing()
+        : layout(TrackDescription::Load(std::string("tracks/") + GetParam().name + ".json")) {}
     TrackLayout layout;
 };
 
@@ -120,7 +122,8 @@ TEST_P(ShippedTrackDressing, NothingOverlapsAndTheSameLayoutGivesTheSamePlaces) 
     for (size_t i = 0; i < a.places.size(); ++i)
         for (size_t j = i + 1; j < a.places.size(); ++j) {
             const std::string ki = KindOf(a.places[i].kit), kj = KindOf(a.places[j].kit);
-            if ((ki != "Stand" && ki != "Van" && ki != "Tent") || (kj != "Stand" && kj != "Van" && kj != "Tent"))
+            if ((ki != "Stand" && ki != "Van" && ki != "Tent") ||
+                (kj != "Stand" && kj != "Van" && kj != "Tent"))
                 continue;
             Vector3 d = a.places[i].position - a.places[j].position;
             d.y = 0;
@@ -299,3 +302,51 @@ TEST_F(DressedScene, ATyreWallStopsWhatIsThrownAtIt) {
     EXPECT_GT(ahead, 0.3f) << "the box went through the wall";
 }
 }  // namespace
+
+// Where something draws, far terrain chunks and firs have coarser levels and the road is drawn in
+// pieces; a headless race builds none of it.
+TEST_F(DressedScene, DrawnTracksChooseCoarserTerrainAndFirsFarAway) {
+    ASSERT_NE(Load("TrackForest", true), nullptr);
+    const TrackBuilder* builder = FindObjectOfType<TrackBuilder>();
+    Transform* terrain = builder->world->transform()->Find("Terrain");
+    ASSERT_NE(terrain, nullptr);
+    const Vector3 eye = builder->layout()->finishLine.position + Vec3::up * 3.0f;
+    const float focal = 1 / std::tan(glm::radians(30.0f));
+    int nearest = -1, farthest = -1;
+    float nearDistance = Mathf::Infinity, farDistance = 0;
+    std::vector<LODGroup*> chunks;
+    for (int i = 0; i < terrain->childCount(); ++i) {
+        auto* lod = terrain->GetChild(i)->gameObject()->GetComponent<LODGroup>();
+        ASSERT_NE(lod, nullptr) << terrain->GetChild(i)->gameObject()->name;
+        ASSERT_EQ(lod->levels.size(), 3u);
+        size_t previous = SIZE_MAX;
+        for (auto& level : lod->levels) {
+            const size_t n = level->GetComponent<MeshFilter>()->mesh->triangles().size();
+            EXPECT_LE(n, previous) << "each level is coarser than the one before";
+            previous = n;
+        }
+        const float d =
+            Vec3::Distance(lod->levels[0]->GetComponent<MeshRenderer>()->transform()->TransformPoint(
+                               lod->levels[0]->GetComponent<MeshFilter>()->mesh->bounds().center()),
+                           eye);
+        if (d < nearDistance) nearDistance = d, nearest = int(chunks.size());
+        if (d > farDistance) farDistance = d, farthest = int(chunks.size());
+        chunks.push_back(lod);
+    }
+    ASSERT_GT(chunks.size(), 4u);
+    EXPECT_TRUE(chunks[size_t(nearest)]->Shows(0, nullptr, 1, eye, focal)) << "the chunk underfoot is fine";
+    EXPECT_TRUE(chunks[size_t(farthest)]->Shows(2, nullptr, 1, eye, focal)) << "the farthest is coarsest";
+    int firs = 0;
+    for (Transform* t : builder->world->transform()->Find("Props")->children())
+        if (auto* lod = t->gameObject()->GetComponent<LODGroup>()) firs += lod->levels.size() == 2;
+    EXPECT_GT(firs, 10);
+    int pieces = 0;
+    for (Transform* t : builder->world->transform()->Find("Road")->children())
+        pieces += t->gameObject()->name.rfind("RoadPiece", 0) == 0;
+    EXPECT_GT(pieces, 2) << "the road drawn in pieces beside its colliders";
+}
+
+TEST_F(DressedScene, AHeadlessTrackHasNoLevelsOfDetail) {
+    Load("TrackForest", false);
+    EXPECT_EQ(FindObjectOfType<LODGroup>(), nullptr);
+}
