@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Time.h"
 
 namespace {
 const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
@@ -153,9 +154,8 @@ const Glyph* FontAtlas::Find(uint32_t cp) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-const std::vector<uint8_t>* FontLibrary::FileFor(const std::string& font, bool bold) {
+std::vector<uint8_t> FontLibrary::ReadFont(const std::string& font, bool bold) {
     std::string key = (font.empty() ? "DejaVuSans" : font) + (bold ? "-Bold" : "");
-    if (auto it = files_.find(key); it != files_.end()) return it->second.empty() ? nullptr : &it->second;
     // The content folder first, then the system's DejaVu fonts.
     std::vector<uint8_t> data;
     for (const std::string& path :
@@ -164,37 +164,37 @@ const std::vector<uint8_t>* FontLibrary::FileFor(const std::string& font, bool b
         data = ReadFile(path);
         if (!data.empty()) break;
     }
-    if (data.empty()) Log("font not found: " + key);
-    auto& stored = files_[key] = std::move(data);
-    return stored.empty() ? nullptr : &stored;
+    if (data.empty() && missing_.insert(key).second) Log("font not found: " + key);
+    return data;
 }
 
 FontAtlas* FontLibrary::Get(const std::string& font, bool bold, int px) {
     px = std::clamp(px, 4, 200);
     auto key = std::make_tuple(font, bold, px);
     if (auto it = atlases_.find(key); it != atlases_.end()) {
-        it->second.lastPaint = paint_;
+        it->second.lastUse = Time::unscaledTime();
         return it->second.atlas.get();
     }
     auto atlas = std::make_unique<FontAtlas>();
-    const std::vector<uint8_t>* file = FileFor(font, bold);
-    if (!file || !atlas->Bake(*file, px)) {
-        atlases_[key] = {nullptr, paint_};
+    if (!atlas->Bake(ReadFont(font, bold), px)) {
+        atlases_[key] = {nullptr, Time::unscaledTime()};
         return nullptr;
     }
     FontAtlas* raw = atlas.get();
-    atlases_[key] = {std::move(atlas), paint_};
+    atlases_[key] = {std::move(atlas), Time::unscaledTime()};
     return raw;
 }
 
 void FontLibrary::EndPaint() {
-    // About ten seconds at 60 frames a second; a large atlas is 1 to 4 MB.
-    constexpr uint64_t kIdlePaints = 600;
+    // A large atlas is 1 to 4 MB. Idle by the clock: software GL may paint ten frames a second.
+    constexpr float kIdleSeconds = 10;
+    constexpr uint64_t kCheckEvery = 60;
     constexpr int kLargePixels = 64;
-    ++paint_;
+    if (++paint_ % kCheckEvery != 0) return;
+    const float now = Time::unscaledTime();
     for (auto it = atlases_.begin(); it != atlases_.end();) {
         const bool large = std::get<2>(it->first) > kLargePixels;
-        if (large && it->second.atlas && paint_ - it->second.lastPaint > kIdlePaints)
+        if (large && it->second.atlas && now - it->second.lastUse > kIdleSeconds)
             it = atlases_.erase(it);
         else
             ++it;
@@ -203,5 +203,5 @@ void FontLibrary::EndPaint() {
 
 void FontLibrary::Clear() {
     atlases_.clear();
-    files_.clear();
+    missing_.clear();
 }

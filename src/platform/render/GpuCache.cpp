@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 GpuCache* GpuCache::current_ = nullptr;
 
@@ -70,6 +71,7 @@ GpuCache::GpuCache() {
     flatNormal_ = MakeTexture1x1(flat);
     current_ = this;
     ::Mesh::onDestroy = &GpuCache::MeshGone;
+    ::Mesh::onRestore = &GpuCache::RestoreLists;
     ::Texture::onDestroy = &GpuCache::TextureGone;
 }
 
@@ -80,12 +82,17 @@ GpuCache::~GpuCache() {
     if (current_ == this) {
         current_ = nullptr;
         ::Mesh::onDestroy = nullptr;
+        ::Mesh::onRestore = nullptr;
         ::Texture::onDestroy = nullptr;
     }
 }
 
 void GpuCache::Clear() {
-    for (auto& [m, g] : meshes_) DeleteBuffers(g);
+    for (auto& [m, g] : meshes_) {
+        // A released mesh takes its lists back before its only copy goes.
+        if (m->listsReleased() && current_ == this) const_cast<::Mesh*>(m)->RestoreLists();
+        DeleteBuffers(g);
+    }
     meshes_.clear();
     for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
     textures_.clear();
@@ -114,6 +121,10 @@ void GpuCache::TextureGone(const ::Texture* t) {
 }
 
 GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
+    if (m.listsReleased()) {
+        auto it = meshes_.find(&m);
+        return it != meshes_.end() && it->second.vao ? &it->second : nullptr;
+    }
     if (m.vertices.empty()) return nullptr;
     GpuMesh& g = meshes_[&m];
     if (g.version == m.version && g.vao) return &g;
@@ -181,13 +192,57 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
     }
     UploadPartIndex(m, g);
     glBindVertexArray(0);
+    g.vertexCount = n;
+    // The owner's mesh (not const to it) hands over its lists: the GL copy is the one drawn.
+    if (m.drawOnly) const_cast<::Mesh&>(m).ReleaseLists();
     return &g;
+}
+
+bool GpuCache::RestoreLists(::Mesh& m) {
+    if (!current_) return false;
+    auto it = current_->meshes_.find(&m);
+    if (it == current_->meshes_.end() || !it->second.vao) return false;
+    const GpuMesh& g = it->second;
+    std::vector<Vertex> verts(g.vertexCount);
+    glBindBuffer(GL_COPY_READ_BUFFER, g.vbo);
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data());
+    m.vertices.resize(verts.size());
+    m.normals.resize(verts.size());
+    m.uv.resize(verts.size());
+    m.colors.resize(verts.size());
+    m.tangents.resize(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const Vertex& v = verts[i];
+        std::memcpy(&m.vertices[i], v.pos, sizeof(v.pos));
+        std::memcpy(&m.normals[i], v.normal, sizeof(v.normal));
+        std::memcpy(&m.uv[i], v.uv, sizeof(v.uv));
+        m.colors[i] =
+            Color(v.color[0] / 255.0f, v.color[1] / 255.0f, v.color[2] / 255.0f, v.color[3] / 255.0f);
+        std::memcpy(&m.tangents[i], v.tangent, sizeof(v.tangent));
+    }
+    if (g.partVbo) {
+        m.partIndex.resize(verts.size());
+        glBindBuffer(GL_COPY_READ_BUFFER, g.partVbo);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(m.partIndex.size() * sizeof(float)),
+                           m.partIndex.data());
+    }
+    m.submeshes.assign(g.submeshes.size(), {});
+    glBindBuffer(GL_COPY_READ_BUFFER, g.ibo);
+    for (size_t s = 0; s < g.submeshes.size(); ++s) {
+        const auto [first, count] = g.submeshes[s];
+        m.submeshes[s].resize(count);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, GLintptr(first) * 4, GLsizeiptr(count) * 4,
+                           m.submeshes[s].data());
+    }
+    if (m.submeshes.empty()) m.submeshes.emplace_back();
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    return true;
 }
 
 uint32_t GpuCache::Texture(::Texture& t) {
     if (t.renderTarget) return TargetOf(t).color;
     GpuTexture& g = textures_[&t];
-    g.lastFrame = frame_;
+    g.lastUse = Time::unscaledTime();
     if (g.id && g.version == t.version) return g.id;
     if (g.failed && g.version == t.version) return 0;
     if (!t.loaded && !t.LoadPixels()) {
@@ -226,11 +281,14 @@ uint32_t GpuCache::Texture(::Texture& t) {
 }
 
 void GpuCache::EndFrame() {
-    constexpr uint64_t kIdleFrames = 600, kCheckEvery = 60;
+    // Idle by the clock, not by frames: software GL may draw a race at ten frames a second.
+    constexpr float kIdleSeconds = 10;
+    constexpr uint64_t kCheckEvery = 60;
     if (++frame_ % kCheckEvery != 0) return;
+    const float now = Time::unscaledTime();
     for (auto it = textures_.begin(); it != textures_.end();) {
         GpuTexture& g = it->second;
-        if (g.id && g.reloadable && frame_ - g.lastFrame > kIdleFrames) {
+        if (g.id && g.reloadable && now - g.lastUse > kIdleSeconds) {
             glDeleteTextures(1, &g.id);
             it = textures_.erase(it);
         } else {
@@ -245,17 +303,20 @@ RenderTarget& GpuCache::TargetOf(::Texture& t) {
     return rt;
 }
 
-void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear) {
-    if (fbo && width == w && height == h && withDepth == wantDepth) return;
+void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear, bool coverage) {
+    if (fbo && width == w && height == h && withDepth == wantDepth && coverageOnly == coverage) return;
     Release();
     width = w;
     height = h;
     withDepth = wantDepth;
+    coverageOnly = coverage;
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    // In the window's own channel order (software GL then picks BGRA for the unsized format), so
-    // the screen target's final copy to the window is a plain copy.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (coverage)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    else  // in the window's own channel order (software GL then picks BGRA for the unsized format),
+          // so the screen target's final copy to the window is a plain copy
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

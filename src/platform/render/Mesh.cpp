@@ -13,6 +13,7 @@ void Bounds::Encapsulate(const Vector3& p) {
 }
 
 Bounds Mesh::bounds() const {
+    if (released_) return releasedBounds_;
     Bounds b;
     if (vertices.empty()) return b;
     b.min = b.max = vertices[0];
@@ -70,7 +71,29 @@ void Mesh::RecalculateTangents() {
     MarkChanged();
 }
 
+void Mesh::ReleaseLists() {
+    if (released_) return;
+    releasedBounds_ = bounds();
+    released_ = true;
+    // Swapped with empty lists so their memory goes back, not just their size.
+    std::vector<Vector3>().swap(vertices);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Vector4>().swap(tangents);
+    std::vector<Vector2>().swap(uv);
+    std::vector<Color>().swap(colors);
+    std::vector<float>().swap(partIndex);
+    std::vector<std::vector<uint32_t>>(1).swap(submeshes);
+}
+
+bool Mesh::RestoreLists() {
+    if (!released_) return true;
+    if (!onRestore || !onRestore(*this)) return false;
+    released_ = false;
+    return true;
+}
+
 void Mesh::Clear() {
+    released_ = false;
     vertices.clear();
     normals.clear();
     tangents.clear();

@@ -37,7 +37,22 @@ public:
     void Clear();
     /// Increases whenever the geometry changes; renderers re-upload on change.
     uint64_t version = 0;
-    void MarkChanged() { ++version; }
+    /// Written lists are the mesh's again: a released mesh changed by its owner is uploaded anew.
+    void MarkChanged() {
+        ++version;
+        released_ = false;
+    }
+
+    /// Set by an owner whose mesh nothing reads on the CPU once drawn (a batch's merged parts): the
+    /// renderer frees the lists after uploading them and draws its own copy.
+    bool drawOnly = false;
+    /// True while the lists are freed; bounds() keeps its value and RestoreLists() reads them back.
+    bool listsReleased() const { return released_; }
+    /// Frees the vertex and triangle lists (the renderer's copy stays).
+    void ReleaseLists();
+    /// Reads freed lists back from the renderer's copy (colours at 8 bits a channel, tangents as
+    /// drawn); false when there is no copy to read.
+    bool RestoreLists();
 
     Mesh() = default;
     Mesh(const Mesh&) = default;
@@ -45,6 +60,12 @@ public:
     ~Mesh();
     /// Set by the renderer to free its GPU copy when a mesh goes away.
     static inline void (*onDestroy)(const Mesh*) = nullptr;
+    /// Set by the renderer to read a released mesh's lists back from its GPU copy.
+    static inline bool (*onRestore)(Mesh&) = nullptr;
+
+private:
+    bool released_ = false;
+    Bounds releasedBounds_;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

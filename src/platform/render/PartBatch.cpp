@@ -133,6 +133,7 @@ void PartBatch::Rebuild() {
     auto merged = std::make_shared<Mesh>();
     merged->name = gameObject()->name + " (parts)";
     merged->submeshes.clear();
+    merged->drawOnly = true;  // only the renderer reads it; a rebuild merges the parts again
     for (MeshRenderer* r : scratch_) {
         if (r->batchedBy || parts_.size() >= kMaxParts) continue;
         MeshFilter* f = r->GetComponent<MeshFilter>();

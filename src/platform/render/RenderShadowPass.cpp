@@ -157,7 +157,7 @@ void RenderSystem::Impl::RenderSilhouettes() {
     }
     int atlasH = 64;
     while (atlasH < shelfH) atlasH *= 2;
-    shadowAtlas.Ensure(atlasW, atlasH, false);
+    shadowAtlas.Ensure(atlasW, atlasH, false, true, true);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas.fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, atlasW, atlasH);

@@ -161,3 +161,38 @@ TEST_F(PartBatchTest, CastsTheDropShadowOfItsParts) {
     EXPECT_EQ(renderer->stats().drawCalls, 2 + 1 + 1 + 1)
         << "two materials, the ground, one silhouette, one decal";
 }
+
+TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
+    auto* batch = root->AddComponent<PartBatch>();
+    Render();
+    const std::vector<uint8_t> first = pixels;
+    const MeshPtr merged = batch->mesh();
+    ASSERT_TRUE(merged);
+    EXPECT_TRUE(merged->listsReleased());
+    EXPECT_TRUE(merged->vertices.empty()) << "nothing reads the merged lists once they are uploaded";
+    const Bounds kept = merged->bounds();
+    EXPECT_GT(kept.size().x, 0.5f) << "the bounds (of the parts in their own frames) outlive the lists";
+    Render();
+    EXPECT_EQ(Difference(first, pixels).first, 0) << "drawn from the renderer's copy as before";
+
+    size_t partVertices = 0, partIndices = 0;
+    for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
+        partVertices += f->mesh->vertices.size();
+        for (const auto& tris : f->mesh->submeshes) partIndices += tris.size();
+    }
+    ASSERT_TRUE(merged->RestoreLists());
+    EXPECT_FALSE(merged->listsReleased());
+    EXPECT_EQ(merged->vertices.size(), partVertices);
+    EXPECT_EQ(merged->normals.size(), partVertices);
+    EXPECT_EQ(merged->partIndex.size(), partVertices);
+    size_t indices = 0;
+    for (const auto& tris : merged->submeshes) indices += tris.size();
+    EXPECT_EQ(indices, partIndices);
+    EXPECT_EQ(merged->submeshes.size(), 2u) << "one sub-mesh a material";
+    for (uint32_t i : merged->submeshes[1]) ASSERT_LT(i, partVertices);
+    const Bounds read = merged->bounds();
+    EXPECT_EQ(read.min, kept.min);
+    EXPECT_EQ(read.max, kept.max);
+    Render();
+    EXPECT_EQ(Difference(first, pixels).first, 0);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,18 +35,20 @@ class FontLibrary {
 public:
     /// The atlas of a font resource ("" for the default font) at a pixel size; null when no font loads.
     FontAtlas* Get(const std::string& font, bool bold, int pixelHeight);
-    /// Ends a paint: large atlases no text has used for a while (a start banner's) are freed, to be
-    /// baked again if a text needs them. Small ones stay, as every screen uses them.
+    /// Ends a paint: large atlases no text has used for about ten seconds (a start banner's) are
+    /// freed, to be baked again if a text needs them. Small ones stay, as every screen uses them.
     void EndPaint();
     void Clear();
 
 private:
     struct Entry {
         std::unique_ptr<FontAtlas> atlas;
-        uint64_t lastPaint = 0;
+        float lastUse = 0;  // unscaled seconds
     };
-    const std::vector<uint8_t>* FileFor(const std::string& font, bool bold);
-    std::map<std::string, std::vector<uint8_t>> files_;
+    /// The font file, read for each bake and not kept (the atlases hold all that is drawn); empty
+    /// when there is none.
+    std::vector<uint8_t> ReadFont(const std::string& font, bool bold);
+    std::set<std::string> missing_;
     std::map<std::tuple<std::string, bool, int>, Entry> atlases_;
     uint64_t paint_ = 0;
 };

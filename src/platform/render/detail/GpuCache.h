@@ -14,6 +14,7 @@ struct GpuMesh {
     Bounds bounds;
     std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
     size_t vertexCapacity = 0, indexCapacity = 0;
+    size_t vertexCount = 0;
 };
 
 /// A colour texture with a depth texture; `fbo` draws into both, `colorOnlyFbo` into the colour
@@ -21,8 +22,10 @@ struct GpuMesh {
 struct RenderTarget {
     uint32_t fbo = 0, colorOnlyFbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    bool withDepth = true;
-    void Ensure(int w, int h, bool depth = true, bool linear = true);
+    bool withDepth = true, coverageOnly = false;
+    /// `coverage`: the colour is one 8-bit channel, a quarter of the memory (a silhouette atlas,
+    /// read as red).
+    void Ensure(int w, int h, bool depth = true, bool linear = true, bool coverage = false);
     void Release();
 };
 
@@ -36,8 +39,8 @@ public:
     uint32_t Texture(::Texture& texture);
     /// The target of a render texture (created at its size).
     RenderTarget& TargetOf(::Texture& renderTexture);
-    /// Ends a drawn frame: large file textures nothing has drawn for a while (a loading screen's
-    /// picture) leave the GPU; drawing them again reads their file again.
+    /// Ends a drawn frame: large file textures nothing has drawn for about ten seconds (a loading
+    /// screen's picture) leave the GPU; drawing them again reads their file again.
     void EndFrame();
     uint32_t white() const { return white_; }
     uint32_t flatNormal() const { return flatNormal_; }
@@ -49,7 +52,7 @@ private:
         uint64_t version = ~0ull;
         bool failed = false;
         bool reloadable = false;  // read from a file, large enough to be worth freeing when idle
-        uint64_t lastFrame = 0;
+        float lastUse = 0;        // unscaled seconds
     };
     uint64_t frame_ = 0;
     std::unordered_map<const ::Mesh*, GpuMesh> meshes_;
@@ -58,5 +61,6 @@ private:
     uint32_t white_ = 0, flatNormal_ = 0;
     static GpuCache* current_;
     static void MeshGone(const ::Mesh* m);
+    static bool RestoreLists(::Mesh& m);
     static void TextureGone(const ::Texture* t);
 };
