@@ -111,6 +111,9 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
     transparent.clear();
     uint32_t mask = uint32_t(cam.cullingMask);
     const float focal = std::abs(proj[1][1]);  // for the level of detail groups
+    // Neighbouring renderers mostly wear the same material: its program is looked up once.
+    const Material* lastMaterial = nullptr;
+    ShaderProgram* lastProgram = nullptr;
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (r->batchedBy) continue;  // drawn with its batch
         GameObject* go = r->gameObject();
@@ -130,7 +133,11 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
             const Material* m = i < r->materials.size() ? r->materials[i].get() : nullptr;
             if (!m && i > 0) continue;  // extra sub-meshes without a material are not drawn
             if (!m) m = &defaultMaterial;
-            ShaderProgram* p = ProgramFor(*m);
+            if (m != lastMaterial) {
+                lastMaterial = m;
+                lastProgram = ProgramFor(*m);
+            }
+            ShaderProgram* p = lastProgram;
             if (!p->id || g->submeshes[i].second == 0) continue;
             DrawItem it{p, m, g, int(i), &model, r->tint, dist};
             if (p->blended || m->renderQueue >= 3000)

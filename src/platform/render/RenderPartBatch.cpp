@@ -29,7 +29,7 @@ void RenderSystem::Impl::PrepareBatches() {
 }
 
 void RenderSystem::Impl::CollectBatches(uint32_t mask, const std::array<Plane, 6>& planes) {
-    maskedParts.clear();
+    maskedUsed = 0;
     for (PartBatch* b : batches) {
         const uint32_t shown = b->layerBits() & mask;
         if (!shown) continue;
@@ -41,9 +41,10 @@ void RenderSystem::Impl::CollectBatches(uint32_t mask, const std::array<Plane, 6
         if (!g) continue;
         const std::vector<Matrix4>* parts = &b->matrices();
         if (shown != b->layerBits()) {
-            maskedParts.emplace_back();
-            b->MaskedMatrices(mask, maskedParts.back());
-            parts = &maskedParts.back();
+            if (maskedUsed == maskedParts.size()) maskedParts.emplace_back();
+            std::vector<Matrix4>& masked = maskedParts[maskedUsed++];
+            b->MaskedMatrices(mask, masked);
+            parts = &masked;
         }
         const float dist = Vec3::Distance(b->transform()->position(), cameraPos);
         const auto& groups = b->groups();

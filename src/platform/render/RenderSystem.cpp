@@ -154,11 +154,21 @@ void RenderSystem::RenderFrame() {
         for (auto& hook : cam->onPostRender) hook(*cam);
     }
     glDisable(GL_SCISSOR_TEST);
+    const bool scaled = sceneW != m.screenW || sceneH != m.screenH;
+    // At full size the UI goes into the screen target too. The copy to the window waits for every
+    // queued pixel, so the 3D view is sent off first and rasterises while the UI is laid out and
+    // binned; a scaled view keeps its UI sharp, drawn on the window after the copy.
+    const bool uiInScene = drewScreen && !scaled;
+    if (uiInScene) {
+        glFlush();
+        glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+        m.ResetState();
+        m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH, true);
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, m.screenW, m.screenH);
     if (drewScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scene.fbo);
-        bool scaled = sceneW != m.screenW || sceneH != m.screenH;
         glBlitFramebuffer(0, 0, sceneW, sceneH, 0, m.screenH, m.screenW, 0, GL_COLOR_BUFFER_BIT,
                           scaled ? GL_LINEAR : GL_NEAREST);
     } else {
@@ -167,7 +177,7 @@ void RenderSystem::RenderFrame() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.ResetState();
-    m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH);
+    if (!uiInScene) m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH);
     for (size_t i = 0; i < overlayPainters.size(); ++i) overlayPainters[i](*this);
     DiagnosticsOverlay::HandleKeys();
     if (DiagnosticsOverlay::visible())

@@ -447,10 +447,17 @@ void UiPainter::Flush() {
         glEnable(GL_SCISSOR_TEST);
         int x0 = int(std::floor(clip_.x0 * pixelScaleX_)), y0 = int(std::floor(clip_.y0 * pixelScaleY_));
         int x1 = int(std::ceil(clip_.x1 * pixelScaleX_)), y1 = int(std::ceil(clip_.y1 * pixelScaleY_));
+        if (flipY_) {
+            const int top = height_ - y1;
+            y1 = height_ - y0;
+            y0 = top;
+        }
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    if (flipY_)
+        for (UiVertex& v : vertices_) v.y = unitsH_ - v.y;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1f(alphaOnlyLoc_, alphaOnly_ ? 1.0f : 0.0f);
     size_t bytes = vertices_.size() * sizeof(UiVertex);
@@ -464,7 +471,7 @@ void UiPainter::Flush() {
 }
 
 bool UiPainter::BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, float unitsW,
-                           float unitsH) {
+                           float unitsH, bool flipY) {
     ScreenProgram* p = shaders.Screen("ui");
     if (!p->id) return false;
     if (!vao_) {
@@ -489,6 +496,8 @@ bool UiPainter::BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int
     pixelScaleX_ = float(width) / unitsW;
     pixelScaleY_ = float(height) / unitsH;
     height_ = height;
+    unitsH_ = unitsH;
+    flipY_ = flipY;
     white_ = gpu.white();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -511,14 +520,14 @@ void UiPainter::EndPaint() {
     glBindVertexArray(0);
 }
 
-void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height) {
+void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, bool flipY) {
     UISystem* ui = UISystem::Find();
     if (!ui) return;
     std::vector<Graphic*> graphics = ui->GraphicsInDrawOrder();
     if (graphics.empty()) return;
     // UI positions are screen units; the render target may have another size (tests, resizes).
     float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));
-    if (!BeginPaint(gpu, shaders, width, height, sw, sh)) return;
+    if (!BeginPaint(gpu, shaders, width, height, sw, sh, flipY)) return;
     for (Graphic* g : graphics) {
         if (auto* img = dynamic_cast<Image*>(g))
             EmitImage(*img, &gpu);
@@ -541,7 +550,7 @@ void UiPainter::PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int
     // Pixel units, sized to stay readable on small and large windows alike.
     const int px = std::clamp(height / 40, 12, 28);
     FontAtlas* atlas = fonts_.Get("", false, px);
-    if (!atlas || !BeginPaint(gpu, shaders, width, height, float(width), float(height))) return;
+    if (!atlas || !BeginPaint(gpu, shaders, width, height, float(width), float(height), false)) return;
     const float pad = float(px) * 0.5f, lineHeight = float(px) * 1.3f, margin = 8;
     float widest = 0;
     for (const std::string& line : lines) {

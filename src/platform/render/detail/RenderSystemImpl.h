@@ -91,7 +91,10 @@ struct RenderSystem::Impl {
     std::vector<Matrix4> identity{Matrix4(1)};
     // Batches with something to draw this frame, and part matrices masked for one camera's layers.
     std::vector<PartBatch*> batches;
+    // Kept from frame to frame (a deque, so earlier lists stay put while it grows); `maskedUsed`
+    // of them hold this camera's.
     std::deque<std::vector<Matrix4>> maskedParts;
+    size_t maskedUsed = 0;
 
     // Bound state, to skip redundant changes.
     uint32_t boundProgram = 0, boundVao = 0;

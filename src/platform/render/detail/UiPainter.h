@@ -25,8 +25,9 @@ struct UiVertex {
 class UiPainter {
 public:
     ~UiPainter();
-    /// Draws onto the bound framebuffer of `width` x `height` pixels.
-    void Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height);
+    /// Draws onto the bound framebuffer of `width` x `height` pixels; `flipY` for a target whose
+    /// rows are stored top first (the renderer's upside-down screen target).
+    void Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, bool flipY = false);
     /// A block of plain lines on a dark panel at the top left, in pixels (debug read-outs).
     void PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,
                     const std::vector<std::string>& lines);
@@ -48,7 +49,8 @@ private:
         bool operator==(const Clip&) const = default;
     };
     // GL state for drawing in `unitsW` x `unitsH` units onto `width` x `height` pixels.
-    bool BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, float unitsW, float unitsH);
+    bool BeginPaint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, float unitsW, float unitsH,
+                    bool flipY);
     void EndPaint();
     void Flush();
     void Use(uint32_t texture, bool alphaOnly, const Clip& clip);
@@ -64,5 +66,7 @@ private:
     int program_ = 0;
     int alphaOnlyLoc_ = -1;
     float pixelScaleX_ = 1, pixelScaleY_ = 1;  // render pixels per screen unit
+    float unitsH_ = 0;
     int height_ = 0;
+    bool flipY_ = false;
 };
