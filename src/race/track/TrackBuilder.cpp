@@ -49,9 +49,9 @@ constexpr float kTextureMetres = 8;     // road and ground textures repeat every
 constexpr int kTerrainChunkCells = 24;  // cells along a side of one drawn piece of terrain
 // A chunk far away keeps every second, then every fourth sample inside (its edges keep them all, so
 // neighbours of any level meet): the finer levels while the chunk (60 m) stands taller on the
-// image than these shares of its height, about 150 m and 300 m away at 60 degrees.
+// image than these shares of its height, about 90 m and 175 m away at 60 degrees.
 constexpr int kTerrainSteps[] = {1, 2, 4};
-constexpr float kTerrainScreenHeights[] = {0.35f, 0.17f, 0};
+constexpr float kTerrainScreenHeights[] = {0.6f, 0.3f, 0};
 
 GameObject* NewChild(Transform* parent, const std::string& name, int layer = Layers::Default,
                      const char* tag = nullptr) {
