@@ -1,6 +1,7 @@
 // The settings screen walked with the arrows as a desktop player does, in the menu's settings tab
 // and in the race's pause panel: Down from every option of a row reaches the next row, Up from
-// every option comes back, Left and Right walk each row, down through the volumes to the buttons.
+// every option comes back, Left and Right walk each row and stop at its ends, down through the
+// volumes to the buttons; Left and Right on a volume turn it down and up and store it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +40,8 @@ protected:
             for (const Ref<Toggle>& t : *group) row.push_back(t->gameObject());
             rows.push_back(row);
         }
-        for (const Ref<Slider>& s : {screen.engineVolume, screen.uiVolume, screen.audienceVolume, screen.effectVolume})
+        for (const Ref<Slider>& s :
+             {screen.engineVolume, screen.uiVolume, screen.audienceVolume, screen.effectVolume})
             rows.push_back({s->gameObject()});
         rows.push_back(buttons);
         return rows;
@@ -49,6 +51,14 @@ protected:
         EventSystem::current()->SetSelectedGameObject(from);
         PressKey(key);
         return Selected();
+    }
+
+    /// The two share a stretch of height on screen: one row, not a step up or down.
+    static bool Level(const GameObject* a, const GameObject* b) {
+        if (!a || !b) return false;
+        auto ca = a->GetComponent<RectTransform>()->GetWorldCorners();
+        auto cb = b->GetComponent<RectTransform>()->GetWorldCorners();
+        return ca[0].y < cb[2].y && cb[0].y < ca[2].y;
     }
 
     static bool In(const Row& row, const GameObject* go) {
@@ -75,6 +85,39 @@ protected:
                 EXPECT_EQ(After(row[i], Key::Right), row[i + 1]) << "Right from " << Where(row[i]);
                 EXPECT_EQ(After(row[i + 1], Key::Left), row[i]) << "Left from " << Where(row[i + 1]);
             }
+        for (const Row& row : rows) {
+            if (row.front()->GetComponent<Slider>()) continue;  // the volumes' own keys, below
+            // Past a row's end only a control level with it (the menu's own buttons beside the page).
+            GameObject* left = After(row.front(), Key::Left);
+            EXPECT_TRUE(Level(left, row.front()))
+                << "Left from the row's start " << Where(row.front()) << " went to " << Where(left);
+            GameObject* right = After(row.back(), Key::Right);
+            EXPECT_TRUE(Level(right, row.back()))
+                << "Right from the row's end " << Where(row.back()) << " went to " << Where(right);
+        }
+    }
+
+    /// Each volume as the player turns it with the arrows: down a tenth, up a tenth, stored at once.
+    void ExpectArrowsTurnTheVolumes(const SettingGameplay& screen) {
+        const std::pair<const Ref<Slider>*, const char*> volumes[] = {
+            {&screen.engineVolume, "VolumeEngine"},
+            {&screen.uiVolume, "VolumeUI"},
+            {&screen.audienceVolume, "VolumeAudience"},
+            {&screen.effectVolume, "VolumeEffect"}};
+        for (auto [slider, key] : volumes) {
+            Slider* s = slider->get();
+            ASSERT_NE(s, nullptr) << key;
+            s->SetValue(0.5f);
+            EXPECT_EQ(After(s->gameObject(), Key::Left), s->gameObject())
+                << key << ": Left keeps the selection";
+            EXPECT_NEAR(s->value(), 0.4f, 1e-4f) << key;
+            EXPECT_NEAR(PlayerPrefs::GetFloat(key, -1), 0.4f, 1e-4f) << key;
+            PressKey(Key::Right);
+            PressKey(Key::Right);
+            EXPECT_EQ(Selected(), s->gameObject()) << key << ": Right keeps the selection";
+            EXPECT_NEAR(s->value(), 0.6f, 1e-4f) << key;
+            EXPECT_NEAR(PlayerPrefs::GetFloat(key, -1), 0.6f, 1e-4f) << key;
+        }
     }
 };
 }  // namespace
@@ -95,6 +138,7 @@ TEST_F(SettingsNavigation, TheMenusSettingsTabIsWalkedRowByRowFromEitherColumn) 
     ASSERT_NE(page, nullptr);
     Row buttons{page->Find("Apply")->gameObject(), page->Find("Reset")->gameObject()};
     ExpectEveryRowReachedFromBothSides(RowsOf(*screen, buttons));
+    ExpectArrowsTurnTheVolumes(*screen);
 }
 
 TEST_F(SettingsNavigation, ThePausePanelIsWalkedDownToItsButtons) {
@@ -114,7 +158,9 @@ TEST_F(SettingsNavigation, ThePausePanelIsWalkedDownToItsButtons) {
     Transform* panel = screen->transform()->parent();
     ASSERT_NE(panel, nullptr);
     Row buttons;
-    for (const char* name : {"Resume", "Restart", "Home", "Reset"}) buttons.push_back(panel->Find(name)->gameObject());
+    for (const char* name : {"Resume", "Restart", "Home", "Reset"})
+        buttons.push_back(panel->Find(name)->gameObject());
     ExpectEveryRowReachedFromBothSides(RowsOf(*screen, buttons));
+    ExpectArrowsTurnTheVolumes(*screen);
     EXPECT_TRUE(hud->IsPaused());  // walking presses nothing
 }

@@ -1,15 +1,15 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace {
 Color Scaled(const Color& c, float m) { return {c.r * m, c.g * m, c.b * m, c.a * m}; }
@@ -112,9 +112,11 @@ const Candidate* BestInLine(const std::vector<Candidate>& all, const Span* level
         if (!c.inLine || (level && !Overlap(c.box.ahead, *level))) continue;
         bool better = !best;
         if (best && level)  // a row: the one nearest the middle
-            better = c.offCentre < best->offCentre || (c.offCentre == best->offCentre && c.gapAhead < best->gapAhead);
+            better = c.offCentre < best->offCentre ||
+                     (c.offCentre == best->offCentre && c.gapAhead < best->gapAhead);
         else if (best)
-            better = c.gapAhead < best->gapAhead || (c.gapAhead == best->gapAhead && c.offCentre < best->offCentre);
+            better = c.gapAhead < best->gapAhead ||
+                     (c.gapAhead == best->gapAhead && c.offCentre < best->offCentre);
         if (better) best = &c;
     }
     return best;
@@ -130,18 +132,16 @@ const Candidate* NearestByEdges(const std::vector<Candidate>& all, const Span* l
     return best;
 }
 
-// Left and Right stay in the row while it goes on. Up and Down take the next row, the controls
+// Left and Right stay in the row and stop at its ends. Up and Down take the next row, the controls
 // level with the nearest one: the one in line with the current control if the row has one, else
 // the row's nearest by the gap between their edges.
 const Candidate* Choose(const std::vector<Candidate>& all, MoveDirection d) {
     if (all.empty()) return nullptr;
-    if (d == MoveDirection::Left || d == MoveDirection::Right) {
-        const Candidate* inRow = BestInLine(all, nullptr);
-        return inRow ? inRow : NearestByEdges(all, nullptr);
-    }
+    if (d == MoveDirection::Left || d == MoveDirection::Right) return BestInLine(all, nullptr);
     const Candidate* nearest = &all.front();
     for (const Candidate& c : all)
-        if (c.gapAhead < nearest->gapAhead || (c.gapAhead == nearest->gapAhead && c.gapAcross < nearest->gapAcross))
+        if (c.gapAhead < nearest->gapAhead ||
+            (c.gapAhead == nearest->gapAhead && c.gapAcross < nearest->gapAcross))
             nearest = &c;
     const Span row = nearest->box.ahead;
     const Candidate* inLine = BestInLine(all, &row);
@@ -164,8 +164,9 @@ Selectable* Selectable::FindFrom(const RectTransform* own, MoveDirection directi
         if (!rt) continue;
         Box to = Oriented(rt, direction);
         if (!Ahead(from, to) || !Reachable(s, ScreenCentre(rt))) continue;
-        candidates.push_back({s, to, std::max(0.0f, to.ahead.lo - from.ahead.hi), GapBetween(from.across, to.across),
-                              std::abs(to.across.centre() - from.across.centre()), Overlap(from.across, to.across)});
+        candidates.push_back(
+            {s, to, std::max(0.0f, to.ahead.lo - from.ahead.hi), GapBetween(from.across, to.across),
+             std::abs(to.across.centre() - from.across.centre()), Overlap(from.across, to.across)});
     }
     const Candidate* chosen = Choose(candidates, direction);
     return chosen ? chosen->selectable : nullptr;

@@ -5,7 +5,7 @@
 // control, an arrow key moves it along the grid the controls form on screen, to an interactable
 // control the pointer could reach (one covered by a popup's backdrop is not): Up and Down go to
 // the next row, to the control in line with the current one if the row has one, else to the one
-// nearest by the gap between their edges; Left and Right stay in the row while it goes on.
+// nearest by the gap between their edges; Left and Right stay in the row and stop at its ends.
 #include "platform/Component.h"
 #include "platform/Mathf.h"
 #include "platform/ui/Graphic.h"

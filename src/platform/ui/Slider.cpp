@@ -87,3 +87,32 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 void Slider::OnDrag(const PointerEventData& e) {
     if (isActiveAndEnabled() && IsInteractable()) SetFromPointer(e.position);
 }
+
+int Slider::StepSign(MoveDirection d) const {
+    int sign = 0;
+    if (AxisOf(direction) == 0) {
+        if (d == MoveDirection::Right) sign = 1;
+        if (d == MoveDirection::Left) sign = -1;
+    } else {
+        if (d == MoveDirection::Up) sign = 1;
+        if (d == MoveDirection::Down) sign = -1;
+    }
+    return Reversed(direction) ? -sign : sign;
+}
+
+float Slider::KeyStep() const { return wholeNumbers ? 1.0f : (maxValue - minValue) / 10; }
+
+void Slider::OnMove(MoveDirection d) {
+    const int sign = StepSign(d);
+    if (sign == 0 || !IsInteractable()) {
+        Selectable::OnMove(d);
+        return;
+    }
+    // To the next mark of the step's grid, so a dragged value falls in line again.
+    const float step = KeyStep();
+    if (step == 0) return;
+    const float marks = (value_ - minValue) / step;
+    constexpr float kSlack = 1e-3f;
+    const float next = sign > 0 ? std::floor(marks + kSlack) + 1 : std::ceil(marks - kSlack) - 1;
+    SetValue(minValue + next * step);
+}

@@ -1,6 +1,8 @@
 #pragma once
-// A value between minValue and maxValue set by pressing or dragging along the slider. The fill
-// rectangle's anchors and the handle follow the value; onValueChanged fires when it changes.
+// A value between minValue and maxValue set by pressing or dragging along the slider, or with the
+// arrow keys along it while it holds the selection (a tenth of the range a press, one for whole
+// numbers); the arrows across it move the selection on. The fill rectangle's anchors and the
+// handle follow the value; onValueChanged fires when it changes.
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/ValueEvent.h"
@@ -26,6 +28,7 @@ public:
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
+    void OnMove(MoveDirection direction) override;
     void Awake() override;
 
     static constexpr auto fields() {
@@ -40,6 +43,9 @@ public:
 
 private:
     float Clamped(float v) const;
+    /// +1 or -1 when the arrow runs along the slider towards maxValue or minValue, else 0.
+    int StepSign(MoveDirection d) const;
+    float KeyStep() const;
     void UpdateVisuals() const;
     void SetFromPointer(const Vector2& screenPoint);
     float value_ = 0;

@@ -5,8 +5,8 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/detail/SceneFileLoader.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toast.h"
@@ -81,6 +81,59 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndReportsChanges) {
     EXPECT_FLOAT_EQ(slider->value(), 3);
     slider->SetValue(-5);
     EXPECT_FLOAT_EQ(slider->value(), 0);
+}
+
+// The arrows along a selected slider change its value by a tenth of the range, to the next mark
+// of that grid, and stop at the ends; the arrows across it move the selection to the next row.
+TEST_F(WidgetsTest, ArrowsAlongASelectedSliderStepItsValue) {
+    struct Case {
+        const char* name;
+        SliderDirection direction;
+        bool wholeNumbers;
+        float start;
+        Key key;
+        float expected;
+    };
+    const Case cases[] = {
+        {"right from a mark", SliderDirection::LeftToRight, false, 0.3f, Key::Right, 0.4f},
+        {"left from a mark", SliderDirection::LeftToRight, false, 0.3f, Key::Left, 0.2f},
+        {"right from a dragged value", SliderDirection::LeftToRight, false, 0.35f, Key::Right, 0.4f},
+        {"left from a dragged value", SliderDirection::LeftToRight, false, 0.35f, Key::Left, 0.3f},
+        {"right at the top end", SliderDirection::LeftToRight, false, 1.0f, Key::Right, 1.0f},
+        {"left at the bottom end", SliderDirection::LeftToRight, false, 0.0f, Key::Left, 0.0f},
+        {"right on a reversed slider", SliderDirection::RightToLeft, false, 0.5f, Key::Right, 0.4f},
+        {"whole numbers", SliderDirection::LeftToRight, true, 0.0f, Key::Right, 1.0f},
+    };
+    for (const Case& c : cases) {
+        RectTransform* rt = MakeRect(canvas, c.name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 40});
+        rt->gameObject()->AddComponent<Image>();
+        auto* slider = rt->gameObject()->AddComponent<Slider>();
+        slider->direction = c.direction;
+        slider->wholeNumbers = c.wholeNumbers;
+        slider->maxValue = c.wholeNumbers ? 10.0f : 1.0f;
+        slider->SetValue(c.start);
+        slider->Select();
+        PressKey(c.key);
+        EXPECT_NEAR(slider->value(), c.expected, 1e-5f) << c.name;
+        EXPECT_TRUE(slider->isSelected()) << c.name;
+        DestroyImmediate(rt->gameObject());
+    }
+}
+
+TEST_F(WidgetsTest, TenPressesWalkASliderEndToEndAndUpLeavesIt) {
+    RectTransform* rt = MakeRect(canvas, "slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 40});
+    rt->gameObject()->AddComponent<Image>();
+    auto* slider = rt->gameObject()->AddComponent<Slider>();
+    auto* above = MakeImage(canvas, "above", {0, 200}, {200, 60})->gameObject()->AddComponent<Button>();
+    std::vector<float> seen;
+    slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    slider->Select();
+    for (int i = 0; i < 10; ++i) PressKey(Key::Right);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    EXPECT_EQ(seen.size(), 10u);
+    PressKey(Key::Up);
+    EXPECT_TRUE(above->isSelected());
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
 }
 
 TEST_F(WidgetsTest, InputFieldEditsWithKeyboardAndEndsOnTapElsewhere) {
