@@ -93,11 +93,12 @@ public:
     void Tick(const Readings& r);
 
     /// What a backup bike's rider takes over after a crash, copied whole by TakeRaceStateFrom. A
-    /// finished rider's frozen distance is never recomputed, so it comes along.
+    /// finished rider's frozen distance is never recomputed, so it comes along; so do the place
+    /// and the lap time's text, which the HUD shows before the new record's first update.
     static constexpr auto raceState() {
         using T = MotocrossUserInfo;
-        return std::tuple{&T::dateTimes, &T::isRacing,   &T::currentLap,
-                          &T::timerLap,  &T::isFinished, &T::finalProgress};
+        return std::tuple{&T::dateTimes,  &T::isRacing,      &T::currentLap,      &T::timerLap,
+                          &T::isFinished, &T::finalProgress, &T::currentPosition, &T::timeFor};
     }
     void TakeRaceStateFrom(const MotocrossUserInfo& other) { CopyMembers(*this, other, raceState()); }
 

@@ -12,14 +12,14 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "platform/render/ShadowProjector.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/ShadowProjector.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/TextMesh.h"
+#include "platform/ui/Toggle.h"
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUIRaceManager.h"
 #include "race/MotocrossUserInfo.h"
@@ -126,6 +126,31 @@ TEST_F(RaceHud, TheTimerTextsWaitForTheStartAndTheBestLapForTheSecondLap) {
     EXPECT_EQ(hud->bestTimeText->text, "BEST <i>--:--:--");
     EXPECT_EQ(hud->currentTimeText->text.rfind("LAP <i>00:00:", 0), 0u) << hud->currentTimeText->text;
     EXPECT_EQ(hud->lapText->text, hud->LapText(1, 2));
+}
+
+// The frame the player's fresh bike takes over after a crash shows the same place and a running
+// lap time, not an empty place and timer.
+TEST_F(RaceHud, ThePlaceAndLapTimeStayShownThroughThePutBack) {
+    Race("TrackValley");
+    for (int i = 0; i < 60 * 8 && !hud->playerInfo->GetComponent<MotocrossController>()->isStarted; ++i)
+        Steps(1);
+    Steps(60);
+    MotocrossUserInfo* before = hud->playerInfo.get();
+    const std::string place = hud->playerCurrentPositionText->text;
+    ASSERT_EQ(place.find("<size=40>0</size>"), std::string::npos) << place;
+    before->GetComponent<MotocrossController>()->SetupBody(true);
+    for (int i = 0; i < 90 && hud->playerInfo.get() == before; ++i) {
+        Steps(1);
+        EXPECT_EQ(hud->currentTimeText->text.rfind("LAP <i>00:", 0), 0u) << hud->currentTimeText->text;
+    }
+    ASSERT_NE(hud->playerInfo.get(), before) << "the player was put back";
+    for (int i = 0; i < 5; ++i) {
+        Steps(1);
+        EXPECT_EQ(hud->playerCurrentPositionText->text.find("<size=40>0</size>"), std::string::npos)
+            << i << " frames after: " << hud->playerCurrentPositionText->text;
+        EXPECT_EQ(hud->currentTimeText->text.rfind("LAP <i>00:", 0), 0u)
+            << i << " frames after: " << hud->currentTimeText->text;
+    }
 }
 
 TEST_F(RaceHud, FiveRidersStandingsReorderAtMostOncePerSecondOneRowPerRider) {
