@@ -421,7 +421,8 @@ def race_pause():
         label("Title", "PAUSED", TOP, (0, -20), (800, 80), size=56, color=ACCENT, style=1),
         {"template": "ui/SettingsBody", "name": "Settings"},
     ] + row)
-    root = node("RacePause", comps=[image("UI/white", [0, 0, 0, 0.55])], children=[panel])
+    # Dark enough that the HUD under the panel does not read through its edges.
+    root = node("RacePause", comps=[image("UI/white", [0, 0, 0, 0.85])], children=[panel])
     return {"objects": [root]}
 
 
