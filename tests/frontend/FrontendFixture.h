@@ -7,15 +7,19 @@
 #include <string>
 
 #include "frontend/LoadingManager.h"
+#include "frontend/MenuTabs.h"
 #include "helpers/TestWorld.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "race/SkipOpening.h"
+#include "state/StaticData.h"
 
 class FrontendTest : public WorldTest {
 protected:
@@ -60,6 +64,26 @@ protected:
     }
     bool WaitForScene(const std::string& name) {
         return FramesUntil([&] { return SceneManager::GetActiveScene().name == name && LoaderIdle(); });
+    }
+    /// The game started and the menu scene loaded through the loader; its tab bar, or null.
+    MenuTabs* OpenMainMenu() {
+        AppOptions plain;
+        if (!App::LoadStartScene(plain)) return nullptr;
+        Frame();
+        LoadingManager::instance->LoadScene("MainMenu", false, false, false);
+        if (!WaitForScene("MainMenu")) return nullptr;
+        return FindObjectOfType<MenuTabs>();
+    }
+    /// A three-rider career race on `scene`, its opening skipped, paused with Escape.
+    void PauseRace(const std::string& scene) {
+        PlayerPrefs::SetInt("opponents", 3);
+        PlayerPrefs::SetInt("lap", 0);
+        StaticData::Instance()->isFreeRide = false;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+        Frames(2);
+        if (auto* skip = FindObjectOfType<SkipOpening>()) skip->Skip();
+        Frames(30);
+        PressKey(Key::Escape);
     }
 
     static GameObject* Find(const std::string& name) {

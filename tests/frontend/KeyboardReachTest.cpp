@@ -121,10 +121,7 @@ protected:
     }
 
     void OpenMenu() {
-        StartGame();
-        LoadingManager::instance->LoadScene("MainMenu", false, false, false);
-        ASSERT_TRUE(WaitForScene("MainMenu"));
-        tabs = FindObjectOfType<MenuTabs>();
+        tabs = OpenMainMenu();
         ASSERT_NE(tabs, nullptr);
     }
     MenuTabs* tabs = nullptr;
@@ -172,14 +169,7 @@ TEST_F(KeyboardReach, TheHomeScreen) {
 }
 
 TEST_F(KeyboardReach, ThePausePanel) {
-    PlayerPrefs::SetInt("opponents", 3);
-    PlayerPrefs::SetInt("lap", 0);
-    StaticData::Instance()->isFreeRide = false;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("TrackValley"));
-    Frames(2);
-    if (auto* skip = FindObjectOfType<SkipOpening>()) skip->Skip();
-    Frames(30);
-    PressKey(Key::Escape);
+    PauseRace("TrackValley");
     ASSERT_TRUE(MotocrossUIRaceManager::instance && MotocrossUIRaceManager::instance->IsPaused());
     Frames(30);
     ExpectEveryControlReachedFromEveryOther("pause panel");

@@ -19,10 +19,7 @@ namespace {
 class MainMenuTest : public FrontendTest {
 protected:
     void SetUp() override {
-        StartGame();
-        LoadingManager::instance->LoadScene("MainMenu", false, false, false);
-        ASSERT_TRUE(WaitForScene("MainMenu"));
-        tabs = FindObjectOfType<MenuTabs>();
+        tabs = OpenMainMenu();
         ASSERT_NE(tabs, nullptr);
     }
     MenuTabs* tabs = nullptr;

@@ -123,10 +123,7 @@ protected:
 }  // namespace
 
 TEST_F(SettingsNavigation, TheMenusSettingsTabIsWalkedRowByRowFromEitherColumn) {
-    StartGame();
-    LoadingManager::instance->LoadScene("MainMenu", false, false, false);
-    ASSERT_TRUE(WaitForScene("MainMenu"));
-    auto* tabs = FindObjectOfType<MenuTabs>();
+    MenuTabs* tabs = OpenMainMenu();
     ASSERT_NE(tabs, nullptr);
     const int index = tabs->IndexOf("menus/Settings");
     ASSERT_GE(index, 0);
@@ -142,14 +139,7 @@ TEST_F(SettingsNavigation, TheMenusSettingsTabIsWalkedRowByRowFromEitherColumn) 
 }
 
 TEST_F(SettingsNavigation, ThePausePanelIsWalkedDownToItsButtons) {
-    PlayerPrefs::SetInt("opponents", 3);
-    PlayerPrefs::SetInt("lap", 0);
-    StaticData::Instance()->isFreeRide = false;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("TrackValley"));
-    Frames(2);
-    if (auto* skip = FindObjectOfType<SkipOpening>()) skip->Skip();
-    Frames(30);
-    PressKey(Key::Escape);
+    PauseRace("TrackValley");
     MotocrossUIRaceManager* hud = MotocrossUIRaceManager::instance.get();
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->IsPaused());

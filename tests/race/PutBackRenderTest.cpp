@@ -56,11 +56,13 @@ protected:
             EXPECT_TRUE(fresh->riderContainer->gameObject()->activeInHierarchy())
                 << name << " frame " << frame;
             const bool inView = InView(fresh);
-            if (frame >= 6)
+            if (frame >= 6) {
                 EXPECT_TRUE(inView) << name << ": the bike is in view " << frame << " frames after";
-            if (inView)
+            }
+            if (inView) {
                 EXPECT_GT(RiderPixels(fresh), width * height / 400)
                     << name << ": the rider is seen " << frame << " frames after";
+            }
             for (int i = 0; i < 3; ++i) Ride();
         }
     }
@@ -69,14 +71,6 @@ protected:
         MotocrossRaceManager* race = MotocrossRaceManager::instance.get();
         MotocrossUserInfo* record = race ? race->RecordOf(0) : nullptr;
         return record ? record->GetComponent<MotocrossController>() : nullptr;
-    }
-    /// Pixels whose colour moved by more than a small step between two frames.
-    static int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-            if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
-                ++n;
-        return n;
     }
     /// The rider's share of the picture: what changes when his shapes are switched off.
     int RiderPixels(MotocrossController* bike) {

@@ -12,17 +12,7 @@
 #include "race/SkipOpening.h"
 
 namespace {
-class RaceFrameRenderTest : public GameRenderFixture, public ::testing::WithParamInterface<const char*> {
-protected:
-    /// Pixels whose colour moved by more than a small step between two frames.
-    static int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-            if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
-                ++n;
-        return n;
-    }
-};
+class RaceFrameRenderTest : public GameRenderFixture, public ::testing::WithParamInterface<const char*> {};
 }  // namespace
 
 TEST_P(RaceFrameRenderTest, TheChaseViewShowsSkyRoadAndBikes) {

@@ -104,6 +104,15 @@ protected:
     }
     int shot = 0;
 
+    /// Pixels whose colour moved by more than a small step between two frames.
+    static int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
+                ++n;
+        return n;
+    }
+
     /// Mean colour of a region given in fractions of the screen (x, y from the top-left).
     Rgb Mean(float x0, float y0, float x1, float y1) const {
         Rgb sum;
