@@ -66,6 +66,7 @@ void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
     if (flipY) proj = glm::scale(Matrix4(1), Vector3(1, -1, 1)) * proj;
     viewProj = proj * view;
     cameraPos = cam.transform()->position();
+    cullingMask = uint32_t(cam.cullingMask);
     cameraRight = cam.transform()->right();
     cameraUp = cam.transform()->up();
     cameraForward = cam.transform()->forward();

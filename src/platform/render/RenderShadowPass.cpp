@@ -111,6 +111,31 @@ int VisibleEdgePoints(const std::array<Vector4, 8>& corners, std::array<Vector4,
         }
     return n;
 }
+// The faces of a projector's box that look away from the eye (given in the projector's clip space,
+// w = 0 for an eye at infinity, as seen by an orthographic camera), as clip-space triangles of the
+// view: they cover exactly the pixels whose line of sight passes through the box, each once, and
+// still do with the eye inside the box.
+int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToClip,
+             std::array<Vector4, 36>& out) {
+    int n = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int high = 0; high < 2; ++high) {
+            const float plane = high ? box.hi[axis] : box.lo[axis];
+            const float side = eye[axis] - plane * eye.w;
+            if (high ? side >= 0 : side <= 0) continue;  // the eye sees this face from outside
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            std::array<Vector4, 4> quad;
+            for (int i = 0; i < 4; ++i) {
+                Vector3 c;
+                c[axis] = plane;
+                c[u] = (i == 1 || i == 2) ? box.hi[u] : box.lo[u];
+                c[v] = i >= 2 ? box.hi[v] : box.lo[v];
+                quad[size_t(i)] = projectorToClip * Vector4(c, 1);
+            }
+            for (int i : {0, 1, 2, 0, 2, 3}) out[size_t(n++)] = quad[size_t(i)];
+        }
+    return n;
+}
 }  // namespace
 
 void RenderSystem::Impl::RenderSilhouettes() {
@@ -287,18 +312,27 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
     glBindVertexArray(emptyVao);
     boundVao = emptyVao;
+    // An orthographic view (its projection keeps w) sees from infinitely far back along its axis.
+    const bool orthographic = proj[3][3] != 0;
+    const Vector4 eye = orthographic ? Vector4(-cameraForward, 0) : Vector4(cameraPos, 1);
+    const int facesLoc = p->Uniform("uFaces");
+    std::array<Vector4, 36> faces;
     for (ShadowProjector* sp : ShadowProjector::all()) {
-        if (!sp->gameObject()->activeInHierarchy()) continue;
+        const GameObject* go = sp->gameObject();
+        if (!go->activeInHierarchy() || !((cullingMask >> (go->layer & 31)) & 1u)) continue;
         auto it = silhouetteTiles.find(sp);
         if (it != silhouetteTiles.end() && it->second.unseen) continue;
         bool blob = it == silhouetteTiles.end() || !sp->target.get();
         const Silhouette whole;
         const Silhouette& silhouette = blob ? whole : it->second;
         const Matrix4 projector = ProjectorViewProj(*sp);
+        const Matrix4 projectorToClip = viewProj * glm::inverse(projector);
         int rect[4];
-        if (!DecalRect(viewProj * glm::inverse(projector), silhouette.receiver, vx, vy, vw, vh, rect))
-            continue;
+        if (!DecalRect(projectorToClip, silhouette.receiver, vx, vy, vw, vh, rect)) continue;
+        const int vertices = FarFaces(silhouette.receiver, projector * eye, projectorToClip, faces);
+        if (vertices == 0) continue;
         glScissor(rect[0], rect[1], rect[2], rect[3]);
+        glUniform4fv(facesLoc, vertices, glm::value_ptr(faces[0]));
         glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
         glUniform4fv(p->Uniform("uTile"), 1, glm::value_ptr(silhouette.tile));
         glUniform1f(p->Uniform("uBlob"), blob ? 1.0f : 0.0f);
@@ -306,7 +340,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         // One matrix from the view's clip space to the projector's, so each pixel pays one product.
         const Matrix4 clipToProjector = projector * clipToWorld;
         glUniformMatrix4fv(p->Uniform("uClipToProjector"), 1, GL_FALSE, glm::value_ptr(clipToProjector));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
         stats.drawCalls++;
     }
     glScissor(vx, vy, vw, vh);

@@ -231,6 +231,17 @@ void main() {
 }
 )";
 
+// The decal covers only the screen outline of its box: the box's far faces, given in the view's
+// clip space. Depth is flattened, so nothing is cut away at the far plane; the side planes still
+// drop what lies behind the camera.
+const char* kDecalVertex = R"(
+uniform vec4 uFaces[36];
+void main() {
+    vec4 p = uFaces[gl_VertexID];
+    gl_Position = vec4(p.xy, 0.0, p.w);
+}
+)";
+
 const char* kDecalFragment = R"(
 uniform sampler2D uDepth;
 uniform sampler2D uShadowTex;
@@ -522,7 +533,7 @@ ScreenProgram* ShaderLibrary::Screen(const std::string& name) {
     static const std::string none;
     static const std::map<std::string, Source> sources = {
         {"sky", {kSkyVertex, kSkyFragment, none}},
-        {"shadowDecal", {kFullscreenVertex, kDecalFragment, none}},
+        {"shadowDecal", {kDecalVertex, kDecalFragment, none}},
         {"silhouette", {kSilhouetteVertex, kSilhouetteFragment, none}},
         {"silhouetteParts", {kSilhouetteVertex, kSilhouetteFragment, kPartsDefine}},
         {"bright", {kFullscreenVertex, kBrightFragment, none}},

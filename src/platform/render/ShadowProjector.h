@@ -8,7 +8,8 @@
 
 /// A drop shadow: the silhouette of `target` (its renderers that cast shadows), seen from this
 /// object along its +z, is projected onto whatever lies below within the box of
-/// `orthographicSize` by `farClipPlane`. Without a target a soft round blob is projected.
+/// `orthographicSize` by `farClipPlane`. Without a target a soft round blob is projected. Like any
+/// object, it is drawn only by cameras whose culling mask holds its layer.
 class ShadowProjector : public Component {
 public:
     Ref<Transform> target;

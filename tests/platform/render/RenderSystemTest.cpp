@@ -182,6 +182,50 @@ TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
     }
 }
 
+TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
+    // The decal covers only its box's outline on screen: seen from outside, from inside the box,
+    // and by an orthographic camera the shadow under the target must still be there.
+    struct Case {
+        const char* name;
+        Vector3 position, euler;
+        bool orthographic;
+    };
+    const Case cases[] = {
+        {"from above and behind", {0, 6, -6}, {45, 0, 0}, false},
+        {"from inside the box", {0.1f, 1.2f, 0.1f}, {90, 0, 0}, false},
+        {"orthographic", {0, 6, -6}, {45, 0, 0}, true},
+        {"orthographic from the side", {-6, 6, 0}, {45, 90, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float centre[2] = {};
+        for (bool shadowed : {false, true}) {
+            engine.reset();
+            engine = std::make_unique<Engine>();
+            renderer = engine->GetSubsystem<RenderSystem>();
+            ASSERT_TRUE(renderer->Initialize());
+            renderer->SetScreenSize(width, height);
+            AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+            GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
+            if (shadowed) {
+                GameObject* shadow = engine->CreateObject("Shadow");
+                shadow->transform()->SetPosition({0, 4, 0});
+                shadow->transform()->SetEulerAngles({90, 0, 0});
+                auto* projector = shadow->AddComponent<ShadowProjector>();
+                projector->target = box->transform();
+                projector->orthographicSize = 2.0f;
+                projector->opacity = 0.8f;
+            }
+            Camera* cam = AddCamera(c.position, c.euler);
+            cam->orthographic = c.orthographic;
+            cam->orthographicSize = 3;
+            Render();
+            centre[shadowed] = Mean(0.49f, 0.49f, 0.51f, 0.51f).r;
+        }
+        EXPECT_LT(centre[1], centre[0] - 0.3f) << "the ground under the target is in its shadow";
+    }
+}
+
 TEST_F(RenderSceneTest, AShadowOutOfSightIsNeitherDrawnNorCast) {
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
     GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));

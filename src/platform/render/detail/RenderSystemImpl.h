@@ -84,6 +84,7 @@ struct RenderSystem::Impl {
     Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
     Vector3 lightDir{0, 1, 0}, lightColor{0};
     Vector4 fogParams{0}, viewport{0};
+    uint32_t cullingMask = ~0u;  // its layers: drop shadows of projectors on other layers are left out
     bool cullEnabled = true;
     std::vector<DrawItem> opaque, casters, transparent;
     // Renderers of shadow targets: drawn after the shadows so a shadow never falls on its caster.
