@@ -15,6 +15,14 @@ void Camera::OnEnable() { EnabledComponents::Enable(this); }
 
 void Camera::OnDisable() { EnabledComponents::Disable(this); }
 
+bool Camera::TakeTurn() {
+    const bool due = !targetTexture || renderRequested_ || framesSinceDraw_ < 0 ||
+                     (renderInterval > 0 && framesSinceDraw_ + 1 >= renderInterval);
+    renderRequested_ = false;
+    framesSinceDraw_ = due ? 0 : framesSinceDraw_ + 1;
+    return due;
+}
+
 const std::vector<Camera*>& Camera::allCameras() { return EnabledComponents::InCurrentWorld<Camera>(); }
 
 Camera* Camera::main() {

@@ -30,12 +30,20 @@ public:
     /// Per layer, metres beyond which this camera skips that layer's renderers (measured to the
     /// middle of their bounds); 0, or a layer past the end, keeps the far clip plane.
     std::vector<float> layerCullDistances;
+    /// For a camera with a target texture: frames from one draw to the next (1 every frame, N
+    /// every Nth). 0 draws once, on its first frame, and then only when asked with Render(): a
+    /// picture of what does not move. A screen camera draws every frame.
+    int renderInterval = 1;
 
     /// Called just before and after this camera renders (FogCamera switches fog here).
     std::vector<std::function<void(Camera&)>> onPreRender, onPostRender;
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Draws this camera in the next frame, whatever its interval.
+    void Render() { renderRequested_ = true; }
+    /// Asked by the renderer once a frame: whether this camera draws in it.
+    bool TakeTurn();
 
     /// The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* main();
@@ -65,6 +73,11 @@ public:
                           field("orthographic", &Camera::orthographic),
                           field("orthographicSize", &Camera::orthographicSize),
                           field("renderFog", &Camera::renderFog),
-                          field("layerCullDistances", &Camera::layerCullDistances)};
+                          field("layerCullDistances", &Camera::layerCullDistances),
+                          field("renderInterval", &Camera::renderInterval)};
     }
+
+private:
+    bool renderRequested_ = false;
+    int framesSinceDraw_ = -1;  // -1: never drawn
 };

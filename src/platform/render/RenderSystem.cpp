@@ -113,7 +113,7 @@ void RenderSystem::RenderFrame() {
     m.cullEnabled = true;
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
-        if (c->gameObject()->activeInHierarchy()) cams.push_back(c);
+        if (c->gameObject()->activeInHierarchy() && c->TakeTurn()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
