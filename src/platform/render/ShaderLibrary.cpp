@@ -33,15 +33,24 @@ uniform vec3 uAmbient;
 uniform float uTime;
 uniform vec3 uCameraPos;
 uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
-out vec3 vWorldPos;
+// Few outputs: each one costs software GL work for every triangle and every pixel. The texture
+// coordinates travel with the fog and the vertex alpha; the vertex colour already carries the
+// light where the light is worked out per vertex.
+out vec4 vUvFog;  // u, v, fog, vertex alpha
+out vec3 vTint;
+#if !defined(UNLIT) && !defined(VERTEX_LIGHT) && !defined(TANGENT_LIGHT)
 out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
+#endif
+#ifdef SPECULAR
+out vec3 vWorldPos;
+#endif
+#ifdef NORMAL_MAP
 out vec3 vTangent;
 out vec3 vBitangent;
-out vec3 vLight;
+#endif
+#ifdef TANGENT_LIGHT
 out vec3 vLightT;
-out float vFog;
+#endif
 
 // Fog per vertex: it changes slowly across a triangle, and software GL pays for every pixel.
 float FogAmount(vec3 worldPos) {
@@ -72,37 +81,48 @@ void main() {
     float phase = uTime * 1.7 + wp.x * 0.35 + wp.z * 0.27;
     wp.xz += vec2(sin(phase), cos(phase * 0.8)) * 0.06 * h;
 #endif
+    vec3 n = normalize(normal);
+    vUvFog = vec4(aUV * uTiling.xy + uTiling.zw, FogAmount(wp.xyz), aColor.a);
+#ifdef VERTEX_LIGHT
+    vTint = aColor.rgb * (uAmbient + uLightColor * max(dot(n, uLightDir), 0.0));
+#else
+    vTint = aColor.rgb;
+#endif
+#if !defined(UNLIT) && !defined(VERTEX_LIGHT) && !defined(TANGENT_LIGHT)
+    vNormal = n;
+#endif
+#ifdef SPECULAR
     vWorldPos = wp.xyz;
-    vNormal = normalize(normal);
-    vUV = aUV * uTiling.xy + uTiling.zw;
-    vColor = aColor;
+#endif
 #ifdef NORMAL_MAP
     vTangent = normalize(mat3(model) * aTangent.xyz);
-    vBitangent = cross(vNormal, vTangent) * aTangent.w;
-#endif
-#ifdef VERTEX_LIGHT
-    vLight = uAmbient + uLightColor * max(dot(vNormal, uLightDir), 0.0);
+    vBitangent = cross(n, vTangent) * aTangent.w;
 #endif
 #ifdef TANGENT_LIGHT
     // The sun in the surface's own frame: each pixel's relief then costs one product.
     vec3 t = normalize(mat3(model) * aTangent.xyz);
-    vLightT = vec3(dot(uLightDir, t), dot(uLightDir, cross(vNormal, t) * aTangent.w), dot(uLightDir, vNormal));
+    vLightT = vec3(dot(uLightDir, t), dot(uLightDir, cross(n, t) * aTangent.w), dot(uLightDir, n));
 #endif
-    vFog = FogAmount(wp.xyz);
     gl_Position = uViewProj * wp;
 }
 )";
 
 const char* kSurfaceFragment = R"(
-in vec3 vWorldPos;
+in vec4 vUvFog;
+in vec3 vTint;
+#if !defined(UNLIT) && !defined(VERTEX_LIGHT) && !defined(TANGENT_LIGHT)
 in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
+#endif
+#ifdef SPECULAR
+in vec3 vWorldPos;
+#endif
+#ifdef NORMAL_MAP
 in vec3 vTangent;
 in vec3 vBitangent;
-in vec3 vLight;
+#endif
+#ifdef TANGENT_LIGHT
 in vec3 vLightT;
-in float vFog;
+#endif
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
 uniform vec4 uColor;
@@ -117,15 +137,16 @@ uniform float uHasMainTex;
 out vec4 fragColor;
 
 void main() {
+    vec2 uv = vUvFog.xy;
 #ifdef FONT
     // Glyph atlases hold coverage in the red channel.
-    vec4 c = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * texture(uMainTex, vUV).r);
+    vec4 c = vec4(uColor.rgb * vTint, uColor.a * vUvFog.w * texture(uMainTex, uv).r);
 #else
-    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 c = texture(uMainTex, uv) * uColor * vec4(vTint, vUvFog.w);
 #endif
 #ifdef PARTICLE
     // Without a texture a particle is a soft round puff.
-    if (uHasMainTex < 0.5) c.a *= 1.0 - smoothstep(0.15, 0.5, length(vUV - vec2(0.5)));
+    if (uHasMainTex < 0.5) c.a *= 1.0 - smoothstep(0.15, 0.5, length(uv - vec2(0.5)));
 #endif
 #ifdef ALPHA_TEST
     if (c.a < uCutoff) discard;
@@ -133,19 +154,17 @@ void main() {
 #endif
 #ifdef DETAIL
     // A second, larger-scale lookup breaks up the visible repetition of ground textures.
-    c.rgb *= mix(vec3(1.0), texture(uMainTex, vUV * 0.137).rgb * 1.4, 0.25);
+    c.rgb *= mix(vec3(1.0), texture(uMainTex, uv * 0.137).rgb * 1.4, 0.25);
 #endif
-#if defined(UNLIT)
-    vec3 lit = c.rgb;
-#elif defined(VERTEX_LIGHT)
-    vec3 lit = c.rgb * vLight;
+#if defined(UNLIT) || defined(VERTEX_LIGHT)
+    vec3 lit = c.rgb;  // lit per vertex: the light is in the tint
 #elif defined(TANGENT_LIGHT)
-    vec3 tn = normalize(texture(uBumpMap, vUV).xyz * 2.0 - 1.0);
+    vec3 tn = normalize(texture(uBumpMap, uv).xyz * 2.0 - 1.0);
     vec3 lit = c.rgb * (uAmbient + uLightColor * max(dot(tn, vLightT), 0.0));
 #else
     vec3 n = normalize(vNormal);
 #ifdef NORMAL_MAP
-    vec3 tn = texture(uBumpMap, vUV).xyz * 2.0 - 1.0;
+    vec3 tn = texture(uBumpMap, uv).xyz * 2.0 - 1.0;
     n = normalize(tn.x * normalize(vTangent) + tn.y * normalize(vBitangent) + tn.z * n);
 #endif
 #ifdef TWO_SIDED
@@ -163,7 +182,7 @@ void main() {
     lit += uLightColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular;
 #endif
 #endif
-    lit = mix(lit, uFogColor.rgb, vFog);
+    lit = mix(lit, uFogColor.rgb, vUvFog.z);
     fragColor = vec4(lit, c.a);
 }
 )";
