@@ -85,7 +85,8 @@ void CameraMapFollower::BuildBackdrop(Camera& camera) {
     stillCamera->cullingMask = int(still);
     stillCamera->depth = camera.depth - 1;
     stillCamera->renderInterval = 0;
-    stillCamera->targetTexture = Texture::CreateRenderTarget(side, side);
+    // Seen from straight above, the ground never hides itself: no depth buffer.
+    stillCamera->targetTexture = Texture::CreateRenderTarget(side, side, false);
     if (GetComponent<FogCamera>()) above->AddComponent<FogCamera>();
     backdrop_ = stillCamera;
 

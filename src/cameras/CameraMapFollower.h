@@ -22,8 +22,8 @@ public:
     void Start() override;
     void Update() override;
 
-    int pictureSize = 512;  // pixels of the minimap picture, each way
-    static constexpr int kMaxBackdropSize = 2048;
+    int pictureSize = 512;                         // pixels of the minimap picture, each way
+    static constexpr int kMaxBackdropSize = 1024;  // 4 MB: the map is a small picture
 
     static constexpr auto fields() {
         return std::tuple{field("manager", &CameraMapFollower::manager),

@@ -299,7 +299,7 @@ void GpuCache::EndFrame() {
 
 RenderTarget& GpuCache::TargetOf(::Texture& t) {
     RenderTarget& rt = targets_[&t];
-    rt.Ensure(std::max(1, t.width), std::max(1, t.height));
+    rt.Ensure(std::max(1, t.width), std::max(1, t.height), t.depthBuffer);
     return rt;
 }
 

@@ -97,11 +97,12 @@ Texture::~Texture() {
     if (onDestroy) onDestroy(this);
 }
 
-std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, bool depthBuffer) {
     auto t = std::make_shared<Texture>();
     t->width = width > 0 ? width : 1;
     t->height = height > 0 ? height : 1;
     t->renderTarget = true;
+    t->depthBuffer = depthBuffer;
     t->loaded = true;
     return t;
 }

@@ -20,6 +20,9 @@ public:
     uint64_t version = 0;
     /// Drawn into by a camera (see CreateRenderTarget); its pixels stay empty until read back.
     bool renderTarget = false;
+    /// A render target's depth buffer: a picture whose surfaces never hide one another (flat
+    /// ground seen from straight above) is drawn without one, at half the memory.
+    bool depthBuffer = true;
 
     static constexpr int kMaxSide = 8192;
     /// Reads the file's pixels; false (and a log line) when it cannot be read or is larger than
@@ -31,7 +34,7 @@ public:
     /// An in-memory texture (generated or rendered).
     static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = Color::white());
     /// A texture a camera renders into (Camera::targetTexture).
-    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, bool depthBuffer = true);
     Texture() = default;
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
