@@ -10,7 +10,29 @@ bool Greenish(const Rgb& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
 bool Bluish(const Rgb& c) { return c.b > c.r + 0.1f && c.b > 0.4f; }
 }  // namespace
 
-class RenderSceneTest : public RenderFixture {};
+class RenderSceneTest : public RenderFixture {
+protected:
+    // A fresh world: a grey floor and a box 2.5 m over its middle; with `shadowed`, a projector
+    // above the box looking down casts the box's shadow (or a round blob without `withTarget`).
+    ShadowProjector* ShadowScene(bool shadowed, bool withTarget = true) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        renderer = engine->GetSubsystem<RenderSystem>();
+        EXPECT_TRUE(renderer->Initialize());
+        renderer->SetScreenSize(width, height);
+        AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+        GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
+        if (!shadowed) return nullptr;
+        GameObject* shadow = engine->CreateObject("Shadow");
+        shadow->transform()->SetPosition({0, 4, 0});
+        shadow->transform()->SetEulerAngles({90, 0, 0});  // looking down
+        auto* projector = shadow->AddComponent<ShadowProjector>();
+        if (withTarget) projector->target = box->transform();
+        projector->orthographicSize = withTarget ? 2.0f : 0.6f;
+        projector->opacity = 0.8f;
+        return projector;
+    }
+};
 
 TEST_F(RenderSceneTest, GroundCubeAndSkyShowInTheirRegions) {
     GameObject* sun = engine->CreateObject("Sun");
@@ -160,20 +182,7 @@ TEST_F(RenderSceneTest, FarClipHidesObjectsBeyondIt) {
 TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
     for (bool withTarget : {true, false}) {
         SCOPED_TRACE(withTarget ? "silhouette of the target" : "round blob");
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        renderer = engine->GetSubsystem<RenderSystem>();
-        ASSERT_TRUE(renderer->Initialize());
-        renderer->SetScreenSize(width, height);
-        AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
-        GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
-        GameObject* shadow = engine->CreateObject("Shadow");
-        shadow->transform()->SetPosition({0, 4, 0});
-        shadow->transform()->SetEulerAngles({90, 0, 0});  // looking down
-        auto* projector = shadow->AddComponent<ShadowProjector>();
-        if (withTarget) projector->target = box->transform();
-        projector->orthographicSize = withTarget ? 2.0f : 0.6f;
-        projector->opacity = 0.8f;
+        ShadowScene(true, withTarget);
         AddCamera({0, 6, -6}, {45, 0, 0});  // looks at the origin, below the box
         Render();
         float shaded = Mean(0.485f, 0.485f, 0.515f, 0.515f).r;
@@ -200,22 +209,7 @@ TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
         SCOPED_TRACE(c.name);
         float centre[2] = {};
         for (bool shadowed : {false, true}) {
-            engine.reset();
-            engine = std::make_unique<Engine>();
-            renderer = engine->GetSubsystem<RenderSystem>();
-            ASSERT_TRUE(renderer->Initialize());
-            renderer->SetScreenSize(width, height);
-            AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
-            GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
-            if (shadowed) {
-                GameObject* shadow = engine->CreateObject("Shadow");
-                shadow->transform()->SetPosition({0, 4, 0});
-                shadow->transform()->SetEulerAngles({90, 0, 0});
-                auto* projector = shadow->AddComponent<ShadowProjector>();
-                projector->target = box->transform();
-                projector->orthographicSize = 2.0f;
-                projector->opacity = 0.8f;
-            }
+            ShadowScene(shadowed);
             Camera* cam = AddCamera(c.position, c.euler);
             cam->orthographic = c.orthographic;
             cam->orthographicSize = 3;
