@@ -7,7 +7,6 @@
 #include "platform/GameObject.h"
 
 void Transform::MarkDirty() {
-    ++changes_;
     // A dirty transform's descendants are dirty too (they cannot be computed before it).
     if (dirty_) return;
     dirty_ = true;
@@ -36,6 +35,7 @@ void Transform::UpdateWorld() const {
     }
     matrixDirty_ = true;
     dirty_ = false;
+    poseStamp_ = ++poseClock_;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -153,7 +153,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();
-    uint64_t oldCount = changeCount();
     if (parent_) parent_->DetachChild(this);
     if (newParent) newParent->AttachChild(this, -1);
     if (worldPositionStays) {
@@ -169,7 +168,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = s;
         }
     }
-    changes_ += oldCount + 1;  // the sum over ancestors changes even under a quieter parent
     MarkDirty();
     GameObject* go = gameObject();
     bool parentActive = !newParent || newParent->gameObject()->activeInHierarchy();

@@ -74,11 +74,12 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
-    /// Increases whenever the world pose of this transform may have changed.
+    /// Changes whenever the world pose of this transform may have changed.
     uint64_t changeCount() const {
-        uint64_t n = changes_;
-        for (const Transform* p = parent_; p; p = p->parent_) n += p->changes_;
-        return n;
+        // A pose marked changed (here or above) is dirty until worked out again, and every working
+        // out takes a new stamp: no walk up the hierarchy.
+        if (dirty_) UpdateWorld();
+        return poseStamp_;
     }
 
 private:
@@ -102,5 +103,6 @@ private:
     mutable Vector3 worldPosition_{0};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 lossyScale_{1};
-    uint64_t changes_ = 0;
+    mutable uint64_t poseStamp_ = 0;
+    static inline uint64_t poseClock_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/physics/detail/PhysicsInternal.h"
+#include "platform/physics/detail/TerrainGridShape.h"
 
 namespace {
 constexpr float kMinSize = 1e-4f;
@@ -61,19 +62,27 @@ bool BuildConvexMesh(const Mesh& mesh, const Vector3& scale, ShapeData& d) {
     return true;
 }
 
-bool BuildHeightfield(const ColliderShape& s, const Vector3& scale, ShapeData& d) {
+}  // namespace
+
+bool PhysicsWorldImpl::BuildHeightfield(const ColliderShape& s, const Vector3& scale, ShapeData& d,
+                                        bool bulletEdges) {
     if (!s.heights || s.columns < 2 || s.rows < 2 || s.heights->size() < size_t(s.columns) * size_t(s.rows))
         return false;
     d.heights.assign(s.heights->begin(), s.heights->begin() + long(size_t(s.columns) * size_t(s.rows)));
     auto [mn, mx] = std::minmax_element(d.heights.begin(), d.heights.end());
     float lo = *mn, hi = std::max(*mx, *mn + kMinSize);
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(s.columns, s.rows, d.heights.data(), 1.0f, lo,
-                                                             hi, 1, PHY_FLOAT, false);
+    auto shape = std::make_unique<TerrainGridShape>(s.columns, s.rows, d.heights.data(), 1.0f, lo, hi, 1,
+                                                    PHY_FLOAT, false);
     float sx = s.extent.x * scale.x / float(s.columns - 1), sz = s.extent.z * scale.z / float(s.rows - 1);
     shape->setLocalScaling(btVector3(sx, scale.y, sz));
     shape->buildAccelerator();
     d.edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(shape.get(), d.edges.get());
+    // Corners closer than Bullet's threshold would count as shared without being the same grid point.
+    bool coarseGrid = std::min(std::fabs(sx), std::fabs(sz)) > 0.01f;
+    if (bulletEdges || !coarseGrid)
+        btGenerateInternalEdgeInfo(shape.get(), d.edges.get());
+    else
+        shape->BuildEdgeInfo(d.edges.get());
     // Bullet centres the grid on its bounding box.
     d.offset.setOrigin(
         btVector3(s.extent.x * scale.x * 0.5f, (lo + hi) * 0.5f * scale.y, s.extent.z * scale.z * 0.5f));
@@ -82,7 +91,6 @@ bool BuildHeightfield(const ColliderShape& s, const Vector3& scale, ShapeData& d
     d.volume = 0;
     return true;
 }
-}  // namespace
 
 bool PhysicsWorldImpl::BuildShape(ColliderSlot* cs, bool forMovingBody) {
     ShapeData& d = cs->shape;
@@ -138,7 +146,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderSlot* cs, bool forMovingBody) {
                 ok = BuildTriangleMesh(*s.mesh, scale, d);
             break;
         case ColliderShape::Kind::Heightfield:
-            ok = !forMovingBody && BuildHeightfield(s, scale, d);
+            ok = !forMovingBody && BuildHeightfield(s, scale, d, false);
             break;
     }
     if (!ok) {

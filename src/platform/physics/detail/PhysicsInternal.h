@@ -196,6 +196,9 @@ struct PhysicsWorldImpl {
 
     // Shapes (PhysicsShapes.cpp)
     static bool BuildShape(ColliderSlot* cs, bool forMovingBody);
+    /// The terrain's grid and its edge info; `bulletEdges` builds the info Bullet's own, slower way.
+    static bool BuildHeightfield(const ColliderShape& s, const Vector3& scale, ShapeData& d,
+                                 bool bulletEdges);
 
     // Events (PhysicsEvents.cpp)
     void GatherContacts();
