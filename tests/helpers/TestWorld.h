@@ -37,6 +37,17 @@ private:
     std::string path_;
 };
 
+/// Storage in a temporary folder for tests that build worlds of their own, one after the other.
+class OwnWorldsTest : public ::testing::Test {
+protected:
+    OwnWorldsTest() {
+        Files::SetDataDir(data.path());
+        PlayerPrefs::Reload();
+    }
+    ~OwnWorldsTest() override { PlayerPrefs::Reload(); }
+    TempDir data;
+};
+
 /// A world whose storage lives in a temporary folder.
 class WorldTest : public ::testing::Test {
 protected:

@@ -34,15 +34,7 @@ void ExpectQuickEdgesMatchBullets(const ColliderShape& s, const Vector3& scale) 
     ExpectSameEdges(*quick.edges, *bullet.edges);
 }
 
-class TerrainEdges : public ::testing::Test {
-protected:
-    TerrainEdges() {
-        Files::SetDataDir(data.path());
-        PlayerPrefs::Reload();
-    }
-    ~TerrainEdges() override { PlayerPrefs::Reload(); }
-    TempDir data;
-};
+using TerrainEdges = OwnWorldsTest;
 }  // namespace
 
 TEST_F(TerrainEdges, EveryTrackGetsBulletsOwnEdgeInfo) {

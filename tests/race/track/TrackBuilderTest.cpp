@@ -62,16 +62,7 @@ void Fingerprint(const Transform* t, std::vector<float>& out, std::string& names
     for (const Transform* child : t->children()) Fingerprint(child, out, names);
 }
 
-/// Builds worlds of its own, one after the other, with storage in a temporary folder.
-class TrackBuilderDeterminism : public ::testing::Test {
-protected:
-    TrackBuilderDeterminism() {
-        Files::SetDataDir(data.path());
-        PlayerPrefs::Reload();
-    }
-    ~TrackBuilderDeterminism() override { PlayerPrefs::Reload(); }
-    TempDir data;
-};
+using TrackBuilderDeterminism = OwnWorldsTest;
 
 TEST_F(TrackBuilderDeterminism, EveryTrackSceneBuildsTheSameForItsSeed) {
     for (const char* scene : {"TrackValley", "TrackDesert", "TrackForest", "TrackStadium"}) {
