@@ -402,8 +402,9 @@ std::optional<std::string> Window::clipboardText() {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-void LimitFrameRate(Clock::time_point frameStart) {
-    int fps = Time::targetFrameRate();
+// maxFps < 0 follows the game's own frame-rate target; 0 draws as fast as the machine can.
+void LimitFrameRate(Clock::time_point frameStart, int maxFps) {
+    int fps = maxFps < 0 ? Time::targetFrameRate() : maxFps;
     if (fps <= 0) return;
     auto budget = std::chrono::duration<double>(1.0 / fps);
     auto spent = Clock::now() - frameStart;
@@ -430,6 +431,7 @@ int RunWindowed(const AppOptions& o) {
     config.vsync = !o.Has("--no-vsync");
     std::string screenshot = o.Get("--screenshot");
     int screenshotFrame = int(o.GetNumber("--frames", 30));
+    const int maxFps = o.Has("--max-fps") ? std::max(0, int(o.GetNumber("--max-fps", 0))) : -1;
     if (!Window::Open(config)) return 2;
     int code = 0;
     // Without a sound card the race still runs, silent, after one log line.
@@ -466,7 +468,7 @@ int RunWindowed(const AppOptions& o) {
                     break;
                 }
                 Window::Swap();
-                LimitFrameRate(start);
+                LimitFrameRate(start, maxFps);
             }
             double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
             if (frames > 1)
@@ -486,6 +488,8 @@ const bool installed = [] {
     App::RegisterOption("--frames", true, "frames to run before --screenshot (default 30)");
     App::RegisterOption("--fullscreen", false, "start in full screen (F11 toggles)");
     App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
+    App::RegisterOption("--max-fps", true,
+                        "cap the frame rate at N for this run instead of the frame-rate setting (0: no cap)");
     App::RegisterOption("--render-scale", true,
                         "resolution of the 3D view against the window, 0.25 to 1 (default 1)");
     App::SetWindowedRunner(RunWindowed);
