@@ -15,16 +15,8 @@
 
 class ScreenShotTest : public GameRenderFixture {
 protected:
-    static void SetUpTestSuite() {
-        // Before the fixture's own small window: a player's window size.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig c;
-        c.width = 1280;
-        c.height = 720;
-        c.hidden = true;
-        c.vsync = false;
-        Window::Open(c);
-    }
+    int WindowWidth() const override { return 1280; }  // a player's window
+    int WindowHeight() const override { return 720; }
     void SetUp() override {
         GameRenderFixture::SetUp();
         Screen::SetResolution(width, height);

@@ -25,17 +25,8 @@ namespace {
 template <int W, int H>
 class Walkthrough : public ScreenShotTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Window::IsOpen() && (Window::width() != W || Window::height() != H)) Window::Close();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig c;
-        c.width = W;
-        c.height = H;
-        c.hidden = true;
-        c.vsync = false;
-        Window::Open(c);
-    }
-    static void TearDownTestSuite() { Window::Close(); }
+    int WindowWidth() const override { return W; }
+    int WindowHeight() const override { return H; }
 
     void RunFor(float seconds) {
         for (float t = 0; t < seconds; t += 1 / 60.0f) Frame();

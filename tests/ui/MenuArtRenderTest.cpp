@@ -18,9 +18,8 @@ namespace {
 class MenuArtRenderTest : public GameRenderFixture {
 protected:
     void SetUp() override {
-        // A menu-sized screen: reopen the shared hidden window larger for this test.
-        ASSERT_TRUE(RenderFixture::OpenContext()) << "this test draws: it needs an OpenGL context";
-        ASSERT_TRUE(Reopen(1280, 720));
+        ASSERT_TRUE(OpenContext(WindowWidth(), WindowHeight()))
+            << "this test draws: it needs an OpenGL context";
         GameRenderFixture::SetUp();
         ASSERT_FALSE(IsSkipped()) << "the renderer does not start on this GL";
         if (HasFatalFailure()) return;
@@ -31,19 +30,11 @@ protected:
         canvas->AddComponent<CanvasScaler>();
         canvas->AddComponent<Canvas>();
     }
+    int WindowWidth() const override { return 1280; }  // a menu-sized screen
+    int WindowHeight() const override { return 720; }
     void TearDown() override {
         GameRenderFixture::TearDown();
         Screen::Reset();
-        Reopen(320, 240);  // as the other render tests expect it
-    }
-    static bool Reopen(int w, int h) {
-        Window::Close();
-        WindowConfig c;
-        c.width = w;
-        c.height = h;
-        c.hidden = true;
-        c.vsync = false;
-        return Window::Open(c);
     }
     RectTransform* Rect(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                         Vector2 anchor = {0.5f, 0.5f}) {

@@ -16,7 +16,7 @@ class DiagnosticsOverlayTest : public GameRenderFixture {
 protected:
     void SetUp() override {
         // Drawing is what is tested here: without a context the test fails rather than skips.
-        ASSERT_TRUE(OpenContext()) << "no OpenGL context can be made here";
+        ASSERT_TRUE(OpenContext(WindowWidth(), WindowHeight())) << "no OpenGL context can be made here";
         GameRenderFixture::SetUp();
         DiagnosticsOverlay::SetVisible(false);
         Window::PollEvents();  // drop whatever earlier tests left queued

@@ -32,23 +32,26 @@ struct Rgb {
 
 class RenderFixture : public ::testing::Test {
 protected:
-    static bool OpenContext() {
-        static bool tried = false, ok = false;
-        if (!tried) {
-            tried = true;
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a set driver (e.g. x11) is kept
-            WindowConfig c;
-            c.width = 320;
-            c.height = 240;
-            c.hidden = true;
-            c.vsync = false;
-            ok = Window::Open(c);
-        }
-        return ok;
+    // One hidden window shared by every test in the process; a suite that wants another size
+    // reopens it, so no test depends on which suite ran before it.
+    static bool OpenContext(int w = 320, int h = 240) {
+        if (Window::IsOpen() && Window::width() == w && Window::height() == h) return true;
+        if (Window::IsOpen()) Window::Close();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a set driver (e.g. x11) is kept
+        WindowConfig c;
+        c.width = w;
+        c.height = h;
+        c.hidden = true;
+        c.vsync = false;
+        return Window::Open(c);
     }
+    /// The window size this suite's pictures are drawn at.
+    virtual int WindowWidth() const { return 320; }
+    virtual int WindowHeight() const { return 240; }
 
     void SetUp() override {
-        if (!OpenContext()) MX_SKIP_WITHOUT_GL("no OpenGL context can be made here");
+        if (!OpenContext(WindowWidth(), WindowHeight()))
+            MX_SKIP_WITHOUT_GL("no OpenGL context can be made here");
         Input::Reset();
         RenderSettings::Reset();
         engine = std::make_unique<Engine>();
