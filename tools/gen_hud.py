@@ -311,6 +311,8 @@ def race_hud():
         "top3TabContainer": "RaceHUD/Standings/Rows",
         "pauseButton": "RaceHUD/PauseButton",
         "minimap": "RaceHUD/Minimap/Picture",
+        "raceControls": ["RaceHUD/" + name for name in
+                         ("Top", "Standings", "Minimap", "Controls", "Respawn", "PauseButton")],
         "onReady": [call("RaceHUD/Countdown", "SetActive", True),
                     call("RaceHUD/Countdown/Ready", "SetActive", True)],
         "onSkipOpening": [call("RaceHUD/Opening:TrackOpening", "Finish")],

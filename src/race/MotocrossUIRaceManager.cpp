@@ -324,6 +324,7 @@ void MotocrossUIRaceManager::SetQuality() {
 void MotocrossUIRaceManager::Setting() {
     if (!setting || settingGameplay) return;
     GameObject* panel = Instantiate(setting.get(), transform());
+    pausePanel_ = panel;
     // Under the HUD's popups, so that the panel's confirmations open over it.
     if (PopupManager* popups = PopupManager::instance.get();
         popups && popups->transform()->parent() == transform())
@@ -337,12 +338,31 @@ void MotocrossUIRaceManager::Setting() {
     settingGameplay->SetCallback([self] {
         if (self) self->Resume();
     });
+    HideRaceControls();
+}
+
+void MotocrossUIRaceManager::HideRaceControls() {
+    for (const auto& control : raceControls)
+        if (control && control->activeSelf()) {
+            control->SetActive(false);
+            hiddenForPause_.push_back(control);
+        }
+}
+
+void MotocrossUIRaceManager::ShowRaceControls() {
+    for (const auto& control : hiddenForPause_)
+        if (control) control->SetActive(true);
+    hiddenForPause_.clear();
 }
 
 void MotocrossUIRaceManager::Resume() {
     if (auto* m = MotocrossRaceManager::instance.get()) m->Pause(true);
     if (playerInfo)
         if (auto* bike = playerInfo->GetComponent<MotocrossController>()) bike->Awake();
+    // The panel closes only its own part; its backdrop would stay over the HUD and take every touch.
+    if (pausePanel_) Destroy(pausePanel_.get());
+    pausePanel_ = nullptr;
+    ShowRaceControls();
     // The scheme may have changed in the panel: the bikes re-read it as they are shown again,
     // and the on-screen controls follow it here.
     if (auto* controls = GetComponentInChildren<ControllerManager>(true)) controls->Refresh();

@@ -50,6 +50,7 @@ public:
     Ref<Transform> top3TabContainer;
     Ref<Button> pauseButton;                           // what Escape presses while the race runs
     Ref<RawImage> minimap;                             // shows the map camera's picture
+    std::vector<Ref<GameObject>> raceControls;         // hidden while the pause panel is open
     std::vector<Ref<MotocrossUserInfo>> allUsersInfo;  // grid order
     Ref<MotocrossUserInfo> playerInfo;                 // rider id 0
     UIEvent onResume;
@@ -109,7 +110,7 @@ public:
                        field("setting", &T::setting), field("top3", &T::top3), field("top3Tab", &T::top3Tab),
                        field("respawnButton", &T::respawnButton), field("top3Container", &T::top3Container),
                        field("top3TabContainer", &T::top3TabContainer), field("pauseButton", &T::pauseButton),
-                       field("minimap", &T::minimap)},
+                       field("minimap", &T::minimap), field("raceControls", &T::raceControls)},
             std::tuple{field("onResume", &T::onResume), field("onFinalLap", &T::onFinalLap),
                        field("onReady", &T::onReady), field("onSkipOpening", &T::onSkipOpening),
                        field("onFinish", &T::onFinish)});
@@ -148,6 +149,11 @@ private:
     void WriteBestText(std::string& out) const;
     void WriteCurrentLapText(std::string& out) const;
     bool LoadOnce(const std::string& scene, bool ad, bool free);
+    // The panel's translucent edges would show the race HUD through; its controls must not act.
+    void HideRaceControls();
+    void ShowRaceControls();
     bool pauseAxisWasDown_ = false;
+    std::vector<Ref<GameObject>> hiddenForPause_;  // the race controls that were shown at the pause
+    Ref<GameObject> pausePanel_;                   // the whole panel, its full-screen backdrop too
     BackHandler back_;
 };

@@ -20,7 +20,8 @@ void ScreenTypeOverride::Start() {
 }
 
 void ScreenTypeOverride::SetScreenType(int index, ScreenOrientation screen) {
-    for (ScreenType* t : FindObjectsOfType<ScreenType>()) t->SetScreenType(index, screen);
+    // Hidden ones too: the pause panel changes the layout while the race HUD is hidden.
+    for (ScreenType* t : FindObjectsOfType<ScreenType>(true)) t->SetScreenType(index, screen);
 }
 
 void ScreenTypeOverride::SetScreen() { SetScreenType(StaticData::ScreenType(), Screen::orientation()); }

@@ -1,7 +1,7 @@
 // A player's round of the game drawn at two window sizes, a wide 1280 x 720 and a small 4:3
 // 800 x 600: home, every menu tab and garage shop, the quit question, a race's start, its pause
-// panel and the results. Each picture is kept (see ScreenShots.h) to be looked at; the checks are
-// what a player would notice at once: the screen came and its texts lie inside the window.
+// panel, the race again after it and the results. Each picture is kept (see ScreenShots.h) to be looked at;
+// the checks are what a player would notice at once: the screen came and its texts lie inside the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +104,12 @@ protected:
         RunFor(0.6f);
         ASSERT_TRUE(MotocrossUIRaceManager::instance && MotocrossUIRaceManager::instance->IsPaused());
         ShotAndCheck("pause");
+        Input::SetKey(Key::Escape, true);
+        Frame();
+        Input::SetKey(Key::Escape, false);
+        RunFor(1);
+        ASSERT_FALSE(MotocrossUIRaceManager::instance->IsPaused());
+        ShotAndCheck("race-resumed");
     }
 
     void ResultsRound() {

@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -31,6 +32,7 @@
 #include "state/SettingGameplay.h"
 #include "state/StaticData.h"
 #include "state/TrackProperties.h"
+#include "ui/LeantweenEditor.h"
 #include "ui/SoundClick.h"
 
 namespace {
@@ -240,6 +242,58 @@ TEST_F(RaceHud, EscapeOpensThePausePanelOnceAndClosesItAsTheResumeControlDoes) {
     ASSERT_NE(scheme2, nullptr);
     EXPECT_TRUE(scheme2->activeSelf());
     EXPECT_FALSE(hud->playerInfo->GetComponent<MotocrossController>()->IsManual);
+}
+
+namespace {
+Vector2 CentreOf(Transform* t) {
+    auto c = t->gameObject()->GetComponent<RectTransform>()->GetWorldCorners();
+    return Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+}
+}  // namespace
+
+TEST_F(RaceHud, ThePausePanelHidesTheRaceControlsUntilTheRaceResumesAndTheyWorkAgain) {
+    PlayerPrefs::SetInt("controller", 2);  // steering buttons on the screen
+    Race("TrackValley");
+    Steps(30);
+    auto* click = FindObjectOfType<SoundClick>();
+    ASSERT_NE(click, nullptr);
+    ASSERT_EQ(hud->raceControls.size(), 6u);
+    Transform* left = hud->transform()->Find("Controls/Scheme2/Left");
+    Transform* pause = hud->pauseButton->transform();
+    ASSERT_TRUE(left && left->gameObject()->activeInHierarchy());
+    const Vector2 leftAt = CentreOf(left), pauseAt = CentreOf(pause);
+    auto hold = [&](Vector2 at, int frames) {
+        Input::SetMousePosition(at);
+        Input::SetMouseButton(0, true);
+        Steps(frames);
+        const float steer = Input::GetAxis("Horizontal");
+        Input::SetMouseButton(0, false);
+        Steps(1);
+        return steer;
+    };
+
+    Press(Key::Escape);
+    ASSERT_TRUE(hud->IsPaused());
+    for (const auto& control : hud->raceControls)
+        EXPECT_FALSE(control->activeInHierarchy()) << control->name << " shows through the panel";
+    const int clicks = click->clicksPlayed();
+    EXPECT_FLOAT_EQ(hold(leftAt, 10), 0) << "a hidden steering button steers";
+    EXPECT_EQ(hold(pauseAt, 1), 0);
+    EXPECT_EQ(click->clicksPlayed(), clicks) << "a hidden button clicks";
+    EXPECT_TRUE(hud->IsPaused());
+
+    Press(Key::Escape);
+    ASSERT_FALSE(hud->IsPaused());
+    for (const auto& control : hud->raceControls)
+        EXPECT_TRUE(control->activeInHierarchy()) << control->name << " is not back";
+    EXPECT_FALSE(hud->respawnButton->enabled());  // shown again, still waiting for a fall
+    Steps(1);
+    EXPECT_EQ(GameObject::Find("RacePause"), nullptr) << "the panel's backdrop stays over the HUD";
+    EXPECT_LT(hold(leftAt, 10), 0);
+    hold(pauseAt, 1);
+    EXPECT_TRUE(hud->IsPaused()) << "the pause button works again";
+    Press(Key::Escape);
+    EXPECT_FALSE(hud->IsPaused());
 }
 
 TEST_F(RaceHud, RidersShadowsTakeTheLevelsSizeHoweverLateTheyAreMade) {
