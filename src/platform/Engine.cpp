@@ -1,10 +1,10 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/FrameProfiler.h"
 #include "platform/Log.h"
+#include "platform/Overrides.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TypeRegistry.h"
 
@@ -83,36 +83,10 @@ void Engine::AwakeComponent(Component* c) {
 }
 
 namespace {
-using PassFn = void (*)(Component*);
 using PassMember = void (Component::*)();
 const PassMember kPassMembers[3] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
 
-// The final overrider's address tells whether a class overrides a pass without asking every
-// class to declare it. g++ resolves a bound member pointer to it; clang (the fuzzing build) has
-// no such extension, so there it is read from the vtable as the Itanium ABI lays it out.
-#if defined(__clang__)
-PassFn Resolve(Component* c, PassMember m) {
-    struct {
-        uintptr_t ptr;
-        ptrdiff_t adjust;
-    } raw;
-    static_assert(sizeof raw == sizeof m);
-    std::memcpy(&raw, &m, sizeof raw);
-    if (!(raw.ptr & 1)) return reinterpret_cast<PassFn>(raw.ptr);
-    void** vtable = *reinterpret_cast<void***>(reinterpret_cast<char*>(c) + raw.adjust);
-    return reinterpret_cast<PassFn>(vtable[(raw.ptr - 1) / sizeof(void*)]);
-}
-#else
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-PassFn Resolve(Component* c, PassMember m) { return reinterpret_cast<PassFn>(c->*m); }
-#pragma GCC diagnostic pop
-#endif
-
-bool OverridesPass(Component* c, int pass) {
-    static Component* base = new Component();  // never destroyed: outlives every world
-    return Resolve(c, kPassMembers[pass]) != Resolve(base, kPassMembers[pass]);
-}
+bool OverridesPass(Component* c, int pass) { return Overrides(c, kPassMembers[pass]); }
 }  // namespace
 
 void Engine::EnableComponent(Component* c) {

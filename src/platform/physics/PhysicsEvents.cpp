@@ -1,12 +1,24 @@
 // Collision and trigger events: touching pairs after each step, compared with the step before.
 #include <algorithm>
 
+#include "platform/Overrides.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/detail/PhysicsInternal.h"
 
 namespace {
 // Bullet keeps points a little apart from the surface; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
+
+// Whether the component's class has a handler for an event of this kind (0 enter, 1 stay, 2 exit).
+bool Handles(Component* c, int kind, bool trigger) {
+    using CollisionFn = void (Component::*)(const Collision&);
+    using TriggerFn = void (Component::*)(Collider*);
+    static const CollisionFn collision[3] = {&Component::OnCollisionEnter, &Component::OnCollisionStay,
+                                             &Component::OnCollisionExit};
+    static const TriggerFn triggers[3] = {&Component::OnTriggerEnter, &Component::OnTriggerStay,
+                                          &Component::OnTriggerExit};
+    return trigger ? Overrides(c, triggers[kind]) : Overrides(c, collision[kind]);
+}
 
 btVector3 PointVelocity(const SimObject* s, const btVector3& p) {
     if (!s || !s->object) return btVector3(0, 0, 0);
@@ -97,13 +109,18 @@ void PhysicsWorldImpl::DispatchEvents() {
     }
     if (events.empty()) return;
 
-    auto collectReceivers = [this](Collider* c) {
+    // Only components whose class handles this kind of event: most touching pairs (a bike on the
+    // ground) have none on one side, which then needs neither its contact list nor any call.
+    auto collectReceivers = [this](Collider* c, int kind, bool trigger) {
         receivers.clear();
+        auto add = [&](GameObject* go) {
+            for (auto& comp : go->components())
+                if (Handles(comp.get(), kind, trigger)) receivers.push_back(Ref<Component>(comp.get()));
+        };
         GameObject* go = c->gameObject();
-        for (auto& comp : go->components()) receivers.push_back(Ref<Component>(comp.get()));
+        add(go);
         Rigidbody* rb = c->attachedRigidbody();
-        if (rb && rb->gameObject() != go)
-            for (auto& comp : rb->gameObject()->components()) receivers.push_back(Ref<Component>(comp.get()));
+        if (rb && rb->gameObject() != go) add(rb->gameObject());
     };
     auto send = [this](int kind, bool trigger, Collider* other) {
         for (size_t r = 0; r < receivers.size(); ++r) {
@@ -148,7 +165,8 @@ void PhysicsWorldImpl::DispatchEvents() {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
             if (!e.pair->a.get() || !e.pair->b.get()) break;
-            collectReceivers(self);
+            collectReceivers(self, e.kind, e.pair->trigger);
+            if (receivers.empty()) continue;
             if (!e.pair->trigger) fill(*e.pair, self, other, side == 0, withContacts);
             send(e.kind, e.pair->trigger, other);
         }

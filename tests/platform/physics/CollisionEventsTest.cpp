@@ -153,6 +153,38 @@ TEST(CollisionEvents, StableOrderForPairsInTheSameStep) {
     EXPECT_EQ(log->log[2].other, "B");
 }
 
+namespace {
+// Handlers reached through a base class, and a class that handles one kind of event only.
+class InheritedRecorder : public EventRecorder {};
+class StayCounter : public Component {
+public:
+    int stays = 0;
+    int contacts = 0;
+    void OnCollisionStay(const Collision& c) override {
+        ++stays;
+        contacts += int(c.contacts.size());
+    }
+};
+}  // namespace
+
+TEST(CollisionEvents, InheritedAndSingleKindHandlersAreCalled) {
+    Engine engine;
+    GameObject* ground = Ground(engine);
+    auto* inherited = ground->AddComponent<InheritedRecorder>();
+    Rigidbody* ball = Ball(engine, Vector3(0, 0.6f, 0));
+    auto* stays = ball->gameObject()->AddComponent<StayCounter>();
+    auto* direct = ball->gameObject()->AddComponent<EventRecorder>();
+    Step(engine, 30);
+    EXPECT_EQ(inherited->Count("enter"), 1);
+    EXPECT_EQ(inherited->Count("stay"), direct->Count("stay"));
+    EXPECT_GT(stays->stays, 20);
+    EXPECT_EQ(stays->stays, direct->Count("stay"));
+    EXPECT_GE(stays->contacts, stays->stays);  // each stay brings its contact points
+    ball->SetVelocity(Vector3(0, 8, 0));
+    Step(engine, 10);
+    EXPECT_EQ(inherited->Count("exit"), 1);
+}
+
 TEST(CollisionEvents, ChildCollidersOfABodyKeepTheirOwnLayers) {
     Engine engine;
     Ground(engine);
