@@ -1,6 +1,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -9,6 +10,7 @@
 #include "platform/SceneManager.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/detail/PhysicsInternal.h"
+#include "platform/physics/detail/TerrainGridShape.h"
 
 namespace {
 /// Same entries, inserted in the same order, with bit-equal angles.
@@ -83,4 +85,68 @@ TEST(TerrainEdgesOfGrids, FlatStepsNoiseAndMirroredScalesMatchBullet) {
         ASSERT_TRUE(PhysicsWorldImpl::BuildHeightfield(s, c.scale, bullet, true));
         ExpectSameEdges(*quick.edges, *bullet.edges);
     }
+}
+
+namespace {
+struct SeenTriangle {
+    std::array<uint32_t, 9> bits;
+    int part, index;
+    bool operator==(const SeenTriangle&) const = default;
+};
+
+struct TriangleLog : btTriangleCallback {
+    std::vector<SeenTriangle> seen;
+    void processTriangle(btVector3* t, int part, int index) override {
+        SeenTriangle s{{}, part, index};
+        for (int k = 0; k < 9; ++k) s.bits[size_t(k)] = std::bit_cast<uint32_t>(t[k / 3][k % 3]);
+        seen.push_back(s);
+    }
+};
+}  // namespace
+
+TEST(TerrainGridTriangles, TheWalkUnderABoxMatchesBulletsForEveryLayout) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-3, 3);
+    const int columns = 13, rows = 11;
+    std::vector<float> heights(size_t(columns * rows));
+    for (float& h : heights) h = noise(random);
+    struct Layout {
+        const char* name;
+        bool flipQuadEdges, diamond, zigzag, flipWinding;
+    } layouts[] = {{"plain", false, false, false, false},
+                   {"flipped edges", true, false, false, false},
+                   {"diamond", false, true, false, false},
+                   {"zigzag", false, false, true, false},
+                   {"flipped winding", false, false, false, true}};
+    struct Box {
+        const char* name;
+        btVector3 min, max;
+    } boxes[] = {{"inside", {-3, -5, -2}, {4, 5, 3}},
+                 {"across the edge", {14, -5, -20}, {40, 5, -6}},
+                 {"outside", {100, -5, 100}, {120, 5, 120}},
+                 {"everything", {-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}},
+                 {"thin slab above part of the ground", {-10, 1.5f, -10}, {10, 1.6f, 10}},
+                 {"under the ground", {-10, -50, -10}, {10, -40, 10}},
+                 {"a point", {0.3f, 0, 0.7f}, {0.3f, 0, 0.7f}}};
+    // A mirrored scale turns the box inside out: Bullet then walks no cell, and neither do we.
+    const btVector3 scales[] = {{2.5f, 1.5f, 1.75f}, {2.5f, 1.5f, -1.75f}};
+    for (const Layout& l : layouts)
+        for (const btVector3& scale : scales) {
+            SCOPED_TRACE(::testing::Message() << l.name << ", z scale " << scale.z());
+            TerrainGridShape grid(columns, rows, heights.data(), 1.0f, -3, 3, 1, PHY_FLOAT, l.flipQuadEdges);
+            grid.setUseDiamondSubdivision(l.diamond);
+            grid.setUseZigzagSubdivision(l.zigzag);
+            grid.setFlipTriangleWinding(l.flipWinding);
+            grid.setLocalScaling(scale);
+            for (const Box& b : boxes) {
+                SCOPED_TRACE(b.name);
+                TriangleLog ours, bullets;
+                grid.processAllTriangles(&ours, b.min, b.max);
+                grid.btHeightfieldTerrainShape::processAllTriangles(&bullets, b.min, b.max);
+                EXPECT_EQ(ours.seen, bullets.seen);
+                if (std::string(b.name) == "everything" && scale.z() > 0) {
+                    EXPECT_EQ(ours.seen.size(), size_t(2 * (columns - 1) * (rows - 1)));
+                }
+            }
+        }
 }

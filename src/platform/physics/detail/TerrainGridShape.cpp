@@ -63,7 +63,11 @@ void TerrainGridShape::BuildEdgeInfo(btTriangleInfoMap* map) {
 
 void TerrainGridShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                            const btVector3& aabbMax) const {
-    if (depth_ < 0) return btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+    if (depth_ < 0) {
+        if (m_heightDataType == PHY_FLOAT && m_upAxis == 1)
+            return FloatGridTriangles(callback, aabbMin, aabbMax);
+        return btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+    }
     // Inside the builder: the outer walk over every triangle, and per triangle the search for its
     // neighbours.
     if (depth_ > 0) return FeedNeighbours(callback);
@@ -102,4 +106,64 @@ void TerrainGridShape::FeedNeighbours(btTriangleCallback* callback) const {
                 }
                 callback->processTriangle(corners, 2 * nx + nh, nz);
             }
+}
+
+namespace {
+// Bullet's three-way min and max, comparison for comparison.
+btHeightfieldTerrainShape::Range MinMax(btScalar a, btScalar b, btScalar c) {
+    if (a > b) {
+        if (b > c) return {c, a};
+        return a > c ? btHeightfieldTerrainShape::Range(b, a) : btHeightfieldTerrainShape::Range(b, c);
+    }
+    if (a > c) return {c, b};
+    return b > c ? btHeightfieldTerrainShape::Range(a, b) : btHeightfieldTerrainShape::Range(a, c);
+}
+}  // namespace
+
+btVector3 TerrainGridShape::FloatVertex(int x, int z) const {
+    // Bullet's getVertex for float heights with y up, operation for operation, without its
+    // virtual height read and type switch.
+    btVector3 v((-m_width / btScalar(2.0)) + x,
+                m_heightfieldDataFloat[(z * m_heightStickWidth) + x] - m_localOrigin.getY(),
+                (-m_length / btScalar(2.0)) + z);
+    v *= m_localScaling;
+    return v;
+}
+
+void TerrainGridShape::FloatGridTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                          const btVector3& aabbMax) const {
+    // Bullet's walk over the cells under the box: the same cells, triangles, numbers and order.
+    const btVector3 inverseScale(1.f / m_localScaling[0], 1.f / m_localScaling[1], 1.f / m_localScaling[2]);
+    btVector3 localAabbMin = aabbMin * inverseScale;
+    btVector3 localAabbMax = aabbMax * inverseScale;
+    localAabbMin += m_localOrigin;
+    localAabbMax += m_localOrigin;
+    int qMin[3], qMax[3];
+    quantizeWithClamp(qMin, localAabbMin, 0);
+    quantizeWithClamp(qMax, localAabbMax, 1);
+    const int startX = std::max(0, qMin[0] - 1), endX = std::min(m_heightStickWidth - 1, qMax[0] + 1);
+    const int startJ = std::max(0, qMin[2] - 1), endJ = std::min(m_heightStickLength - 1, qMax[2] + 1);
+    const Range aabbUpRange(aabbMin[1], aabbMax[1]);
+    int idx[3] = {0, 1, 2};
+    if (m_flipTriangleWinding) std::swap(idx[0], idx[2]);
+    for (int j = startJ; j < endJ; j++)
+        for (int x = startX; x < endX; x++) {
+            btVector3 v[3];
+            const bool flipped = m_flipQuadEdges || (m_useDiamondSubdivision && !((j + x) & 1)) ||
+                                 (m_useZigzagSubdivision && !(j & 1));
+            v[idx[0]] = FloatVertex(x, j);
+            v[idx[1]] = FloatVertex(x, j + 1);
+            v[idx[2]] = flipped ? FloatVertex(x + 1, j + 1) : FloatVertex(x + 1, j);
+            Range up = MinMax(v[0][1], v[1][1], v[2][1]);
+            if (up.overlaps(aabbUpRange)) callback->processTriangle(v, 2 * x, j);
+            // The second half shares an edge: one new corner.
+            if (flipped)
+                v[idx[1]] = v[idx[2]];
+            else
+                v[idx[0]] = v[idx[2]];
+            v[idx[2]] = flipped ? FloatVertex(x + 1, j) : FloatVertex(x + 1, j + 1);
+            up.min = btMin(up.min, v[idx[2]][1]);
+            up.max = btMax(up.max, v[idx[2]][1]);
+            if (up.overlaps(aabbUpRange)) callback->processTriangle(v, 2 * x + 1, j);
+        }
 }

@@ -44,6 +44,9 @@ private:
     bool FindPattern();
     uint32_t CornerPoint(int x, int z, int corner) const;
     void FeedNeighbours(btTriangleCallback* callback) const;
+    btVector3 FloatVertex(int x, int z) const;
+    void FloatGridTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                            const btVector3& aabbMax) const;
 
     Pattern pattern_{};
     mutable int depth_ = -1;       // -1 outside BuildEdgeInfo
