@@ -105,9 +105,15 @@ void DrawnRaceFrame(benchmark::State& state) {
         if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
         for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);
         renderer->SetScreenSize(1280, 720);
+        // Frames are shown as the windowed game shows them (a frame late) unless
+        // MX_BENCH_PRESENT_AT_ONCE is set.
+        renderer->SetLatePresent(!std::getenv("MX_BENCH_PRESENT_AT_ONCE") && Window::OpenPresentContext());
+        auto show = [renderer] {
+            if (!renderer->frameWaiting()) Window::Swap();
+        };
         for (int f = 0; f < 10; ++f) {
             engine->Frame(1 / 60.0f);
-            Window::Swap();
+            show();
         }
         // MX_BENCH_SHOT_FRAME=<n> keeps the n-th measured frame instead (the same moment in two
         // builds); MX_BENCH_LOD_BIAS sets QualitySettings::lodBias.
@@ -123,7 +129,7 @@ void DrawnRaceFrame(benchmark::State& state) {
             engine->Frame(1 / 60.0f);
             if (++frame == shotFrame && shotDir)
                 renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
-            Window::Swap();
+            show();
         }
         QualitySettings::lodBias = 1;
         const double frames = double(state.iterations());
@@ -135,6 +141,7 @@ void DrawnRaceFrame(benchmark::State& state) {
         // MX_BENCH_SHOTS=<folder> keeps the last frame of each track to look at.
         if (shotDir && shotFrame < 0)
             renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
+        renderer->SetLatePresent(false);
     }
 }
 }  // namespace

@@ -304,24 +304,16 @@ RenderTarget& GpuCache::TargetOf(::Texture& t) {
 }
 
 void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear, bool coverage) {
-    if (fbo && width == w && height == h && withDepth == wantDepth && coverageOnly == coverage) return;
+    if (fbo && width == w && height == h && withDepth == wantDepth && coverageOnly == coverage &&
+        linearFilter == linear)
+        return;
     Release();
     width = w;
     height = h;
     withDepth = wantDepth;
     coverageOnly = coverage;
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    if (coverage)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    else  // in the window's own channel order (software GL then picks BGRA for the unsized format),
-          // so the screen target's final copy to the window is a plain copy
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    linearFilter = linear;
+    color = NewColor();
     if (wantDepth) {
         glGenTextures(1, &depth);
         glBindTexture(GL_TEXTURE_2D, depth);
@@ -340,6 +332,33 @@ void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear, bool covera
     glGenFramebuffers(1, &colorOnlyFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
+uint32_t RenderTarget::NewColor() const {
+    uint32_t id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    if (coverageOnly)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    else  // in the window's own channel order (software GL then picks BGRA for the unsized format),
+          // so the screen target's final copy to the window is a plain copy
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    GLint filter = linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+uint32_t RenderTarget::SwapColor(uint32_t other) {
+    const uint32_t old = color;
+    color = other;
+    for (uint32_t target : {fbo, colorOnlyFbo}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    }
+    return old;
 }
 
 void RenderTarget::Release() {

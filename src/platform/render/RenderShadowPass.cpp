@@ -294,24 +294,30 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     if (ShadowProjector::all().empty() || !target.depth) return;
     ScreenProgram* p = shaders.Screen("shadowDecal");
     if (!p->id) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.colorOnlyFbo);
-    glUseProgram(p->id);
-    boundProgram = p->id;
-    boundMaterial = nullptr;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    SetCull(false);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, target.depth);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(p->Uniform("uDepth"), 1);
-    glUniform1i(p->Uniform("uShadowTex"), 0);
+    // The decals read the target's depth, so they draw into its colour alone. Software GL ends a
+    // scene (and wakes its threads) at every change of framebuffer: change only when one is drawn.
+    bool begun = false;
+    auto begin = [&] {
+        begun = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.colorOnlyFbo);
+        glUseProgram(p->id);
+        boundProgram = p->id;
+        boundMaterial = nullptr;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        SetCull(false);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, target.depth);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(p->Uniform("uDepth"), 1);
+        glUniform1i(p->Uniform("uShadowTex"), 0);
+        glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
+        glBindVertexArray(emptyVao);
+        boundVao = emptyVao;
+    };
     const Matrix4 clipToWorld = glm::inverse(viewProj);
-    glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
-    glBindVertexArray(emptyVao);
-    boundVao = emptyVao;
     // An orthographic view (its projection keeps w) sees from infinitely far back along its axis.
     const bool orthographic = proj[3][3] != 0;
     const Vector4 eye = orthographic ? Vector4(-cameraForward, 0) : Vector4(cameraPos, 1);
@@ -331,6 +337,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         if (!DecalRect(projectorToClip, silhouette.receiver, vx, vy, vw, vh, rect)) continue;
         const int vertices = FarFaces(silhouette.receiver, projector * eye, projectorToClip, faces);
         if (vertices == 0) continue;
+        if (!begun) begin();
         glScissor(rect[0], rect[1], rect[2], rect[3]);
         glUniform4fv(facesLoc, vertices, glm::value_ptr(faces[0]));
         glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
@@ -343,6 +350,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         glDrawArrays(GL_TRIANGLES, 0, vertices);
         stats.drawCalls++;
     }
+    if (!begun) return;
     glScissor(vx, vy, vw, vh);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -22,11 +22,16 @@ struct GpuMesh {
 struct RenderTarget {
     uint32_t fbo = 0, colorOnlyFbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    bool withDepth = true, coverageOnly = false;
+    bool withDepth = true, coverageOnly = false, linearFilter = true;
     /// `coverage`: the colour is one 8-bit channel, a quarter of the memory (a silhouette atlas,
     /// read as red).
     void Ensure(int w, int h, bool depth = true, bool linear = true, bool coverage = false);
     void Release();
+    /// A colour texture of this target's size and format, for SwapColor.
+    uint32_t NewColor() const;
+    /// Draws into `other` (from NewColor) from now on and returns the colour it replaces: two
+    /// pictures then share one depth buffer and framebuffer.
+    uint32_t SwapColor(uint32_t other);
 };
 
 class GpuCache {
