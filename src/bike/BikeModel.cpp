@@ -16,6 +16,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PartBatch.h"
+#include "platform/render/RenderSystem.h"
 #include "state/GameLayers.h"
 
 namespace {
@@ -44,13 +45,16 @@ constexpr UvRect kPaint{0.55f, 0.72f, 0.95f, 0.95f};
 constexpr UvRect kStripes{0.5f, 0.4f, 0.95f, 0.7f};
 constexpr UvRect kPlate{0.1f, 0.1f, 0.4f, 0.35f};
 
-/// Appends triangles to one mesh, winding each so its front faces `outward`.
+/// Appends triangles to one mesh, winding each so its front faces `outward`. A builder of a far
+/// form rounds with about half the sides and leaves out tubes too thin to cover a pixel there.
 class Builder {
 public:
-    explicit Builder(const std::string& name, int submeshes) : mesh_(std::make_shared<Mesh>()) {
-        mesh_->name = name;
+    Builder(const std::string& name, int submeshes, bool far)
+        : mesh_(std::make_shared<Mesh>()), far_(far) {
+        mesh_->name = far ? name + "Far" : name;
         mesh_->submeshes.assign(size_t(submeshes), {});
     }
+    bool far() const { return far_; }
 
     uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
         mesh_->vertices.push_back(p);
@@ -97,6 +101,8 @@ public:
 
     /// A round tube from a to b (open ends; frames and exhausts join into other parts).
     void Tube(int sub, const Vector3& a, const Vector3& b, float r0, float r1, int sides, const Color& c) {
+        if (far_ && std::max(r0, r1) < kThinnestFar) return;
+        sides = Fewer(sides, 3);
         Vector3 axis = Vec3::Normalize(b - a);
         Vector3 side = std::abs(axis.y) < 0.9f ? Vec3::up : Vec3::right;
         Vector3 u = Vec3::Normalize(glm::cross(axis, side)), w = glm::cross(axis, u);
@@ -117,6 +123,8 @@ public:
     /// An ellipsoid (tank, air box); livery parts take the side-on picture of `uv`.
     void Blob(int sub, const Vector3& centre, const Vector3& radii, int rings, int segs, const Color& c,
               const UvRect& uv) {
+        rings = Fewer(rings, 4);
+        segs = Fewer(segs, 6);
         uint32_t first = uint32_t(mesh_->vertices.size());
         for (int y = 0; y <= rings; ++y) {
             float phi = Mathf::PI * float(y) / float(rings);
@@ -146,6 +154,8 @@ public:
     /// other segment (the tyre's knobs).
     void Revolve(int sub, const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segs,
                  const Color& c, float knob = 0, float treadFrom = 1e9f, const Color& knobColour = kWhite) {
+        segs = Fewer(segs, 8);
+        if (far_) treadFrom = 1e9f;  // no knobs: the tread reads as one dark band
         uint32_t first = uint32_t(mesh_->vertices.size());
         size_t np = profile.size();
         for (int s = 0; s <= segs; ++s) {
@@ -173,7 +183,11 @@ public:
     }
 
 private:
+    static constexpr float kThinnestFar = 0.01f;  // metres of radius: spokes go
     std::shared_ptr<Mesh> mesh_;
+    bool far_ = false;
+
+    int Fewer(int count, int least) const { return far_ ? std::max(least, count / 2) : count; }
 
     // Side-on projection (across the part's longer horizontal side, y down the picture), turned
     // so that numbers read from outside on both sides and on the front plate.
@@ -265,8 +279,8 @@ void PlateFigures(Builder& b, int number, const Vector3& centre, const Vector3& 
 
 // Both side plates' numbers, read from outside: front to back on the right, back to front on the
 // left.
-std::shared_ptr<Mesh> BuildSideNumbers(int number) {
-    Builder b("BikeSideNumbers", 1);
+std::shared_ptr<Mesh> BuildSideNumbers(int number, bool far) {
+    Builder b("BikeSideNumbers", 1, far);
     const Quaternion rot = Pitch(kSidePlatePitch);
     for (float side : {-1.0f, 1.0f}) {
         Vector3 centre(kSidePlateCentre.x * side, kSidePlateCentre.y, kSidePlateCentre.z);
@@ -279,8 +293,8 @@ std::shared_ptr<Mesh> BuildSideNumbers(int number) {
 }
 
 Vector3 LowClamp(float axleDrop) { return Vector3(0, -axleDrop, 0) + ForkAxis() * 0.62f; }
-std::shared_ptr<Mesh> BuildFrontNumber(int number, float axleDrop) {
-    Builder b("BikeFrontNumber", 1);
+std::shared_ptr<Mesh> BuildFrontNumber(int number, float axleDrop, bool far) {
+    Builder b("BikeFrontNumber", 1, far);
     const Quaternion rot = Pitch(-kRakeDegrees + kFrontPlateTilt);
     Vector3 out = rot * Vec3::forward;
     Vector3 centre = LowClamp(axleDrop) + kFrontPlateOffset + out * (kFrontPlateSize.z * 0.5f + 0.002f);
@@ -301,8 +315,8 @@ void Plastics(Builder& b) {
     b.Box(kLivery, {0, 0.99f, -0.32f}, {0.24f, 0.1f, 0.5f}, Pitch(4), kWhite, kPaint);    // side covers
 }
 
-std::shared_ptr<Mesh> BuildBody() {
-    Builder b("BikeBody", 2);
+std::shared_ptr<Mesh> BuildBody(bool far) {
+    Builder b("BikeBody", 2, far);
     Frame(b);
     EngineAndExhaust(b);
     Plastics(b);
@@ -310,8 +324,8 @@ std::shared_ptr<Mesh> BuildBody() {
 }
 
 // Upper fork legs, clamps, handlebar, front fender and number plate: they turn with the fork.
-std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
-    Builder b("BikeForkUpper", 2);
+std::shared_ptr<Mesh> BuildForkUpper(float axleDrop, bool far) {
+    Builder b("BikeForkUpper", 2, far);
     const Vector3 axle(0, -axleDrop, 0), axis = ForkAxis();
     const Vector3 lowClamp = LowClamp(axleDrop), topClamp = axle + axis * 0.82f;
     for (float x : {-0.09f, 0.09f})
@@ -335,8 +349,8 @@ std::shared_ptr<Mesh> BuildForkUpper(float axleDrop) {
 }
 
 // Lower fork legs from the axle up, and the axle lugs: they slide with the front wheel.
-std::shared_ptr<Mesh> BuildForkLower() {
-    Builder b("BikeForkLower", 1);
+std::shared_ptr<Mesh> BuildForkLower(bool far) {
+    Builder b("BikeForkLower", 1, far);
     const Vector3 axis = ForkAxis();
     for (float x : {-0.09f, 0.09f}) {
         b.Tube(kParts, Vector3(x, -0.02f, 0), Vector3(x, 0, 0) + axis * 0.46f, 0.024f, 0.022f, 8, kChrome);
@@ -347,8 +361,8 @@ std::shared_ptr<Mesh> BuildForkLower() {
 }
 
 // Two arms reaching along +z (pointed at the rear axle) to the axle `length` away.
-std::shared_ptr<Mesh> BuildSwingarm(float length) {
-    Builder b("BikeSwingarm", 1);
+std::shared_ptr<Mesh> BuildSwingarm(float length, bool far) {
+    Builder b("BikeSwingarm", 1, far);
     for (float x : {-0.08f, 0.08f}) {
         b.Box(kParts, {x, 0, length * 0.5f}, {0.03f, 0.06f, length + 0.04f}, Quat::Identity(), kMetal);
         b.Box(kParts, {x * 0.9f, 0.03f, length * 0.35f}, {0.02f, 0.03f, 0.12f}, Quat::Identity(),
@@ -363,28 +377,28 @@ std::shared_ptr<Mesh> BuildSwingarm(float length) {
 // body from the frame, and the chrome rod with its eye from the swingarm. They overlap over the
 // whole travel, so the shock telescopes instead of stretching.
 constexpr float kShockHalf = 0.4f;  // metres
-std::shared_ptr<Mesh> BuildShockBody() {
-    Builder b("BikeShockBody", 1);
+std::shared_ptr<Mesh> BuildShockBody(bool far) {
+    Builder b("BikeShockBody", 1, far);
     b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.04f, 0.04f, 8, kGold);
     b.Tube(kParts, {0, 0, -0.02f}, {0, 0, 0.02f}, 0.025f, 0.025f, 6, kFrame);  // top eye
     return b.Finish();
 }
 
-std::shared_ptr<Mesh> BuildShockRod() {
-    Builder b("BikeShockRod", 1);
+std::shared_ptr<Mesh> BuildShockRod(bool far) {
+    Builder b("BikeShockRod", 1, far);
     b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.018f, 0.018f, 6, kChrome);
     b.Tube(kParts, {0, 0, 0}, {0, 0, 0.06f}, 0.03f, 0.03f, 6, kFrame);  // bottom eye and clevis
     return b.Finish();
 }
 
 // Knobby tyre, rim, spokes and hub about the x axis; the front wheel has a brake disc on its left.
-std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc) {
-    Builder b(brakeDisc ? "BikeFrontWheel" : "BikeRearWheel", 1);
+std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, bool far) {
+    Builder b(brakeDisc ? "BikeFrontWheel" : "BikeRearWheel", 1, far);
     const float w = brakeDisc ? 0.05f : 0.06f, rimR = radius - 0.09f;
     // Tyre: the outer half of an oval cross-section standing on the rim, knobs on the tread.
     const float mid = (rimR + radius - 0.012f) * 0.5f, depth = radius - 0.012f - mid;
     std::vector<Vector2> p, n;
-    const int steps = 6;
+    const int steps = b.far() ? 3 : 6;
     for (int i = 0; i <= steps; ++i) {
         float a = Mathf::PI * (float(i) / float(steps) - 0.5f);
         p.emplace_back(mid + depth * std::cos(a), w * std::sin(a));
@@ -414,11 +428,13 @@ std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc) {
     return b.Finish();
 }
 
-/// One copy of each mesh while any bike uses it: eight bikes share their geometry.
-std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build) {
+/// One copy of each mesh while any bike uses it: eight bikes share their geometry. `build(far)`
+/// makes the mesh; where something draws, its far form too (the same build, coarser).
+std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>(bool)>& build) {
     static std::map<std::string, std::weak_ptr<Mesh>> cache;
     if (auto m = cache[key].lock()) return m;
-    auto m = build();
+    auto m = build(false);
+    if (RenderSystem::Current()) m->farForm = build(true);
     cache[key] = m;
     return m;
 }
@@ -490,16 +506,18 @@ void BikeModel::Awake() {
     const float armLength = glm::length(rearAxle - swingarmPivot);
 
     AddPart(root, "Body", Shared("body", BuildBody), true);
-    AddPart(fork, "ForkUpper", Shared(Key("forkUpper", axleDrop), [&] { return BuildForkUpper(axleDrop); }),
-            true);
+    AddPart(fork, "ForkUpper",
+            Shared(Key("forkUpper", axleDrop), [&](bool far) { return BuildForkUpper(axleDrop, far); }), true);
     Transform* forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
-    Transform* arm =
-        AddPart(root, "Swingarm",
-                Shared(Key("swingarm", armLength), [&] { return BuildSwingarm(armLength); }), false);
+    Transform* arm = AddPart(
+        root, "Swingarm",
+        Shared(Key("swingarm", armLength), [&](bool far) { return BuildSwingarm(armLength, far); }), false);
     Transform* shockBody = AddPart(root, "ShockBody", Shared("shockBody", BuildShockBody), false);
     Transform* shockRod = AddPart(arm, "ShockRod", Shared("shockRod", BuildShockRod), false);
-    AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&] { return BuildWheel(r, true); }), false);
-    AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&] { return BuildWheel(r, false); }), false);
+    AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&](bool far) { return BuildWheel(r, true, far); }),
+            false);
+    AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&](bool far) { return BuildWheel(r, false, far); }),
+            false);
     arm->SetLocalPosition(swingarmPivot);
     arm->SetLocalRotation(Quat::LookRotation(rearAxle - swingarmPivot, Vec3::up));
     shockBody->SetLocalPosition(kShockTop);
@@ -561,9 +579,9 @@ void BikeModel::SetPlateNumber(int number) {
     if (!fork) return;
     const int shown = std::max(plateNumber, 0);
     ShowNumber(transform(), "SideNumbers",
-               Shared(Key("sideNumbers", float(shown)), [&] { return BuildSideNumbers(shown); }));
-    ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&] {
-                   return BuildFrontNumber(shown, axleDrop_);
+               Shared(Key("sideNumbers", float(shown)), [&](bool far) { return BuildSideNumbers(shown, far); }));
+    ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&](bool far) {
+                   return BuildFrontNumber(shown, axleDrop_, far);
                }));
 }
 

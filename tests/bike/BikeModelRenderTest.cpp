@@ -6,6 +6,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/PartBatch.h"
 #include "platform/render/RenderFixture.h"
 
 namespace {
@@ -64,4 +65,37 @@ TEST_F(BikeModelRenderTest, CloseUpsShowAPaintedBikeOfManyParts) {
         Rgb sky = Mean(0, 0, 0.05f, 0.05f);
         EXPECT_GT(std::abs(centre.r - sky.r) + std::abs(centre.g - sky.g) + std::abs(centre.b - sky.b), 0.1f);
     }
+}
+
+// Up close the bike is drawn whole; far down the road it is drawn from its far form, with a
+// fraction of the triangles and still in its colours; coming back it is whole again.
+TEST_F(BikeModelRenderTest, ANearBikeIsDrawnWholeAndAFarOneFromItsFarForm) {
+    GameObject* bike = PlainSceneWithBike();
+    ASSERT_NE(bike, nullptr);
+    auto* batch = bike->GetComponentInChildren<PartBatch>();
+    ASSERT_NE(batch, nullptr);
+    Render();
+    int own = 0;  // the bike's and the rider's parts, whole
+    for (const PartBatch::Part& p : batch->parts())
+        for (const auto& tris : p.mesh->submeshes) own += int(tris.size() / 3);
+    ASSERT_GT(own, bike->GetComponentInChildren<BikeModel>()->TriangleCount());
+    Camera* cam = AddCamera({0, 1.8f, -3.2f}, {14, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.35f, 0.55f, 0.85f);
+    auto trianglesFrom = [&](float distance) {
+        cam->transform()->SetPosition({0, 1.2f, -distance});
+        cam->transform()->LookAt(Vector3(0, 0.7f, 0));
+        Render();
+        return int(renderer->stats().triangles) - 12;  // less the floor
+    };
+    EXPECT_EQ(trianglesFrom(3.2f), own) << "the chase view draws every part whole";
+    const int far = trianglesFrom(60);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 2, own);
+    cam->fieldOfView = 4;  // a long lens on the far bike: it fills the view again
+    Render();
+    EXPECT_EQ(int(renderer->stats().triangles) - 12, own) << "chosen by its height on the view";
+    cam->fieldOfView = 60;
+    EXPECT_EQ(trianglesFrom(60), far);
+    EXPECT_EQ(trianglesFrom(5), own) << "whole again once near";
 }

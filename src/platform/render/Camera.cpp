@@ -78,9 +78,3 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s, int w, int h) const {
     float cosA = Vec3::Dot(dir, transform()->forward());
     return eye + dir * (cosA > 1e-6f ? s.z / cosA : s.z);
 }
-
-float Camera::CullDistance(int layer) const {
-    const float d =
-        layer >= 0 && size_t(layer) < layerCullDistances.size() ? layerCullDistances[size_t(layer)] : 0;
-    return d > 0 ? std::min(d, farClipPlane) : farClipPlane;
-}

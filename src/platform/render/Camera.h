@@ -27,9 +27,6 @@ public:
     /// Scene fog applies to this camera's image (RenderSettings::fog must be on too).
     bool renderFog = true;
     std::shared_ptr<Texture> targetTexture;  // see Texture::CreateRenderTarget
-    /// Per layer, metres beyond which this camera skips that layer's renderers (measured to the
-    /// middle of their bounds); 0, or a layer past the end, keeps the far clip plane.
-    std::vector<float> layerCullDistances;
     /// For a camera with a target texture: frames from one draw to the next (1 every frame, N
     /// every Nth). 0 draws once, on its first frame, and then only when asked with Render(): a
     /// picture of what does not move. A screen camera draws every frame.
@@ -58,8 +55,6 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world, int screenWidth, int screenHeight) const;
     /// The point at `screen.z` metres in front of the camera under a pixel position.
     Vector3 ScreenToWorldPoint(const Vector3& screen, int screenWidth, int screenHeight) const;
-    /// How far this camera draws renderers of a layer: its cull distance, else the far plane.
-    float CullDistance(int layer) const;
 
     static constexpr auto fields() {
         return std::tuple{field("fieldOfView", &Camera::fieldOfView),
@@ -73,7 +68,6 @@ public:
                           field("orthographic", &Camera::orthographic),
                           field("orthographicSize", &Camera::orthographicSize),
                           field("renderFog", &Camera::renderFog),
-                          field("layerCullDistances", &Camera::layerCullDistances),
                           field("renderInterval", &Camera::renderInterval)};
     }
 

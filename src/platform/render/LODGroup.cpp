@@ -31,27 +31,32 @@ int LODGroup::ChooseLevel(std::span<const float> thresholds, float screenHeight,
     return std::min(previous, FirstReached(thresholds, screenHeight, 1 + margin));
 }
 
-float LODGroup::ScreenHeight(const Vector3& eye, float focal, bool orthographic) const {
-    if (orthographic) return size_ * focal * 0.5f;
-    const float distance = Vec3::Distance(transform()->TransformPoint(localCentre_), eye);
-    return distance > 1e-4f ? size_ * focal / (2 * distance) : Mathf::Infinity;
+int LevelChoices::Choose(std::span<const float> thresholds, float screenHeight, int previous,
+                         float hysteresis) {
+    return LODGroup::ChooseLevel(thresholds, screenHeight, previous, hysteresis);
 }
 
-LODGroup::Choice& LODGroup::ChoiceFor(const Camera* camera) {
+LevelChoices::Choice& LevelChoices::ChoiceFor(const Camera* camera) {
     for (Choice& c : choices_)
         if (c.camera == camera) return c;
     return choices_.emplace_back(Choice{camera});
 }
 
+float LODGroup::HeightOnScreen(float size, float distance, float focal, bool orthographic) {
+    if (orthographic) return size * focal * 0.5f;
+    return distance > 1e-4f ? size * focal / (2 * distance) : Mathf::Infinity;
+}
+
+float LODGroup::ScreenHeight(const Vector3& eye, float focal, bool orthographic) const {
+    if (orthographic) return HeightOnScreen(size_, 0, focal, true);
+    return HeightOnScreen(size_, Vec3::Distance(transform()->TransformPoint(localCentre_), eye), focal, false);
+}
+
 bool LODGroup::Shows(int level, const Camera* camera, uint64_t pass, const Vector3& eye, float focal) {
-    Choice& choice = ChoiceFor(camera);
-    if (choice.pass != pass) {
-        choice.pass = pass;
-        const bool ortho = camera && camera->orthographic;
-        const float height = ScreenHeight(eye, focal, ortho) * QualitySettings::lodBias;
-        choice.level = ChooseLevel(screenHeights, height, choice.level, hysteresis);
-    }
-    return level == choice.level;
+    const int chosen = choices_.For(camera, pass, screenHeights, hysteresis, [&] {
+        return ScreenHeight(eye, focal, camera && camera->orthographic) * QualitySettings::lodBias;
+    });
+    return level == chosen;
 }
 
 void LODGroup::OnEnable() { Link(); }
@@ -90,7 +95,7 @@ void LODGroup::Link() {
     localCentre_ = box.center();
     const Vector3 extent = box.size() * transform()->lossyScale();
     size_ = size > 0 ? size : std::max({std::abs(extent.x), std::abs(extent.y), std::abs(extent.z)});
-    choices_.clear();
+    choices_.Clear();
 }
 
 void LODGroup::Unlink() {

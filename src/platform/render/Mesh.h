@@ -26,6 +26,9 @@ public:
     std::vector<float> partIndex;
     /// Triangle lists, one per sub-mesh (material slot).
     std::vector<std::vector<uint32_t>> submeshes{{}};
+    /// A coarser form of the same shape for far views (drawn by a PartBatch far away and in its
+    /// shadow); null: the mesh itself; an empty mesh: too small to draw far away.
+    std::shared_ptr<const Mesh> farForm;
 
     std::vector<uint32_t>& triangles() { return submeshes[0]; }
     const std::vector<uint32_t>& triangles() const { return submeshes[0]; }

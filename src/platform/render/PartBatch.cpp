@@ -5,8 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TypeRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 const bool registered = RegisterComponent<PartBatch>("PartBatch");
@@ -37,6 +39,38 @@ void AppendVertices(const Mesh& src, float part, Mesh& dst) {
         dst.tangents.insert(dst.tangents.end(), n, Vector4(1, 0, 0, 1));
     }
     dst.partIndex.insert(dst.partIndex.end(), n, part);
+}
+
+std::shared_ptr<Mesh> NewMergedMesh(const std::string& name) {
+    auto merged = std::make_shared<Mesh>();
+    merged->name = name;
+    merged->submeshes.clear();
+    merged->drawOnly = true;  // only the renderer reads it; a rebuild merges the parts again
+    return merged;
+}
+
+// Appends one part's mesh: its vertices, and each sub-mesh's triangles to its material's group.
+void AppendPart(const Mesh& src, float part, const std::vector<int>& groupOf, Mesh& dst) {
+    const uint32_t base = uint32_t(dst.vertices.size());
+    const uint32_t n = uint32_t(src.vertices.size());
+    AppendVertices(src, part, dst);
+    for (size_t s = 0; s < src.submeshes.size() && s < groupOf.size(); ++s) {
+        if (groupOf[s] < 0) continue;
+        if (dst.submeshes.size() <= size_t(groupOf[s])) dst.submeshes.resize(size_t(groupOf[s]) + 1);
+        std::vector<uint32_t>& tris = dst.submeshes[size_t(groupOf[s])];
+        const std::vector<uint32_t>& in = src.submeshes[s];
+        for (size_t t = 0; t + 2 < in.size(); t += 3)
+            if (in[t] < n && in[t + 1] < n && in[t + 2] < n)
+                tris.insert(tris.end(), {base + in[t], base + in[t + 1], base + in[t + 2]});
+    }
+}
+
+// One sub-mesh per group (at least one); null when nothing was merged.
+MeshPtr FinishMerged(std::shared_ptr<Mesh> merged, size_t groups) {
+    merged->submeshes.resize(std::max<size_t>(groups, 1));
+    merged->MarkChanged();
+    if (merged->vertices.empty()) return nullptr;
+    return merged;
 }
 
 // A part's world matrix for the shader: the bottom row (always 0 0 0 1) carries the inverse
@@ -87,6 +121,8 @@ void PartBatch::Release() {
     groups_.clear();
     tinted_.clear();
     mesh_.reset();
+    farMesh_.reset();
+    levels_.Clear();
     dirty_ = true;
 }
 
@@ -130,10 +166,10 @@ void PartBatch::Rebuild() {
     seenRendererChanges_ = MeshRenderer::changes();
     scratch_.clear();
     RenderersBelow(transform(), scratch_);
-    auto merged = std::make_shared<Mesh>();
-    merged->name = gameObject()->name + " (parts)";
-    merged->submeshes.clear();
-    merged->drawOnly = true;  // only the renderer reads it; a rebuild merges the parts again
+    auto merged = NewMergedMesh(gameObject()->name + " (parts)");
+    auto far = NewMergedMesh(gameObject()->name + " (far parts)");
+    bool anyFarForm = false;
+    std::vector<int> groupOf;
     for (MeshRenderer* r : scratch_) {
         if (r->batchedBy || parts_.size() >= kMaxParts) continue;
         MeshFilter* f = r->GetComponent<MeshFilter>();
@@ -152,31 +188,28 @@ void PartBatch::Rebuild() {
         if (const Mesh* src = part.mesh; src && !src->vertices.empty()) {
             part.meshVersion = src->version;
             part.bounds = src->bounds();
-            const uint32_t base = uint32_t(merged->vertices.size());
-            const uint32_t n = uint32_t(src->vertices.size());
-            AppendVertices(*src, index, *merged);
-            for (size_t s = 0; s < src->submeshes.size(); ++s) {
-                std::shared_ptr<Material> material = s < r->materials.size() ? r->materials[s].ptr : nullptr;
-                if (!material && s > 0) continue;  // extra sub-meshes without a material are not drawn
-                auto g = std::find_if(groups_.begin(), groups_.end(),
-                                      [&](const Group& x) { return x.material == material; });
-                if (g == groups_.end()) {
-                    groups_.push_back({material});
-                    merged->submeshes.emplace_back();
-                    g = groups_.end() - 1;
-                }
-                std::vector<uint32_t>& tris = merged->submeshes[size_t(g - groups_.begin())];
-                const std::vector<uint32_t>& in = src->submeshes[s];
-                for (size_t t = 0; t + 2 < in.size(); t += 3)
-                    if (in[t] < n && in[t + 1] < n && in[t + 2] < n)
-                        tris.insert(tris.end(), {base + in[t], base + in[t + 1], base + in[t + 2]});
-            }
+            const Mesh& farForm = src->farForm ? *src->farForm : *src;
+            anyFarForm = anyFarForm || src->farForm;
+            GroupsOf(*r, std::max(src->submeshes.size(), farForm.submeshes.size()), groupOf);
+            AppendPart(*src, index, groupOf, *merged);
+            AppendPart(farForm, index, groupOf, *far);
         }
         parts_.push_back(std::move(part));
     }
-    if (merged->submeshes.empty()) merged->submeshes.emplace_back();
-    merged->MarkChanged();
-    mesh_ = merged->vertices.empty() ? nullptr : std::move(merged);
+    mesh_ = FinishMerged(std::move(merged), groups_.size());
+    farMesh_ = anyFarForm ? FinishMerged(std::move(far), groups_.size()) : nullptr;
+}
+
+void PartBatch::GroupsOf(const MeshRenderer& r, size_t submeshes, std::vector<int>& out) {
+    out.assign(submeshes, -1);
+    for (size_t s = 0; s < submeshes; ++s) {
+        std::shared_ptr<Material> material = s < r.materials.size() ? r.materials[s].ptr : nullptr;
+        if (!material && s > 0) continue;  // extra sub-meshes without a material are not drawn
+        auto g = std::find_if(groups_.begin(), groups_.end(),
+                              [&](const Group& x) { return x.material == material; });
+        if (g == groups_.end()) g = groups_.insert(groups_.end(), Group{material});
+        out[s] = int(g - groups_.begin());
+    }
 }
 
 void PartBatch::Place() {
@@ -212,6 +245,18 @@ bool PartBatch::Prepare() {
     if (dirty_ || PartsChanged()) Rebuild();
     Place();
     return mesh_ && layerBits_ != 0;
+}
+
+int PartBatch::LevelFor(const Camera* camera, uint64_t pass, const Vector3& eye, float focal) {
+    if (!farMesh_) return 0;
+    const float thresholds[] = {farScreenHeight, 0};
+    return levels_.For(camera, pass, thresholds, hysteresis, [&] {
+        const Vector3 size = worldBounds_.size();
+        const float height = LODGroup::HeightOnScreen(std::max({size.x, size.y, size.z}),
+                                                      Vec3::Distance(worldBounds_.center(), eye), focal,
+                                                      camera && camera->orthographic);
+        return height * QualitySettings::lodBias;
+    });
 }
 
 void PartBatch::MaskedMatrices(uint32_t mask, std::vector<Matrix4>& out) const {

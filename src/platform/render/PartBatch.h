@@ -4,8 +4,10 @@
 
 #include "platform/Component.h"
 #include "platform/Mathf.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/Mesh.h"
 
+class Camera;
 class Material;
 class MeshFilter;
 class MeshRenderer;
@@ -16,9 +18,15 @@ class MeshRenderer;
 /// made of many small moving parts. The parts stay ordinary renderers: hiding one, or changing its
 /// mesh or materials, is seen on the next frame (a changed mesh or material rebuilds the merge).
 /// Renderers past the first `kMaxParts`, and tinted ones, are drawn on their own.
+/// A camera that sees the batch smaller than `farScreenHeight` of its view draws the far form:
+/// each part's mesh's `farForm` merged the same way. The drop shadow is always the far form.
 class PartBatch : public Component {
 public:
     static constexpr int kMaxParts = 48;
+    /// Share of the view's height below which the far form is drawn (a bike and rider about 20 m
+    /// away in a 60 degree view).
+    float farScreenHeight = 0.08f;
+    float hysteresis = 0.1f;
 
     struct Part {
         Ref<MeshRenderer> renderer;
@@ -46,6 +54,12 @@ public:
     bool Prepare();
 
     const MeshPtr& mesh() const { return mesh_; }
+    /// The merged far forms (the mesh itself when no part has one).
+    const MeshPtr& farMesh() const { return farMesh_ ? farMesh_ : mesh_; }
+    /// 0 (the full form) or 1 (the far form): what `camera` draws in pass `pass` from `eye`, where
+    /// `focal` is its projection's vertical scale (as LODGroup::Shows).
+    int LevelFor(const Camera* camera, uint64_t pass, const Vector3& eye, float focal);
+    const MeshPtr& MeshOfLevel(int level) const { return level == 0 ? mesh() : farMesh(); }
     const std::vector<Group>& groups() const { return groups_; }
     const std::vector<Part>& parts() const { return parts_; }
     /// Per part, its world matrix for drawing (the bottom row holds the normal's scale); zero
@@ -63,12 +77,16 @@ public:
     /// True once a part of it is a drop-shadow target's caster this frame (set by the renderer).
     bool caster = false;
 
-    static constexpr auto fields() { return std::tuple{}; }
+    static constexpr auto fields() {
+        return std::tuple{field("farScreenHeight", &PartBatch::farScreenHeight),
+                          field("hysteresis", &PartBatch::hysteresis)};
+    }
 
 private:
     std::vector<Part> parts_;
     std::vector<Group> groups_;
-    MeshPtr mesh_;
+    MeshPtr mesh_, farMesh_;
+    LevelChoices levels_;
     std::vector<Matrix4> matrices_, shadowMatrices_;
     std::vector<int> partLayers_;
     uint32_t layerBits_ = 0;
@@ -82,5 +100,7 @@ private:
     bool PartsChanged();
     void Release();
     void Rebuild();
+    /// The group of each of the renderer's sub-meshes (-1: not drawn), adding groups it needs.
+    void GroupsOf(const MeshRenderer& r, size_t submeshes, std::vector<int>& out);
     void Place();
 };

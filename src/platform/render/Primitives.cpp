@@ -84,17 +84,22 @@ MeshPtr Primitives::Get(const std::string& name) {
     static std::map<std::string, MeshPtr> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     MeshPtr m;
+    // Round shapes carry a far form with half the segments (for batched riders far away).
     if (name == "Cube")
         m = Box(Vector3(1));
-    else if (name == "Sphere")
+    else if (name == "Sphere") {
         m = Sphere(0.5f, 12, 16);
-    else if (name == "Cylinder")
+        m->farForm = Sphere(0.5f, 6, 8);
+    } else if (name == "Cylinder") {
         m = Cylinder(0.5f, 2.0f, 16);
-    else if (name == "Cone")
+        m->farForm = Cylinder(0.5f, 2.0f, 8);
+    } else if (name == "Cone") {
         m = Frustum(0.5f, 0.08f, 2.0f, 12, false, "Cone");
-    else if (name == "Capsule")
+        m->farForm = Frustum(0.5f, 0.08f, 2.0f, 6, false, "Cone");
+    } else if (name == "Capsule") {
         m = Cylinder(0.5f, 2.0f, 12);
-    else if (name == "Plane") {
+        m->farForm = Cylinder(0.5f, 2.0f, 6);
+    } else if (name == "Plane") {
         m = std::make_shared<Mesh>();
         AddQuad(*m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
     } else if (name == "Quad") {

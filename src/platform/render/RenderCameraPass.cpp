@@ -25,12 +25,6 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& local, const Matr
         if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), we) < 0) return false;
     return true;
 }
-bool BeyondReach(const Camera& cam, int layer, const Bounds& local, const Matrix4& model,
-                 const Vector3& eye) {
-    const float reach = cam.CullDistance(layer);
-    if (reach >= cam.farClipPlane) return false;
-    return Vec3::SqrMagnitude(Vector3(model * Vector4(local.center(), 1)) - eye) > reach * reach;
-}
 
 // Shaders by the order their surfaces are best drawn in: objects, then the road lying on the
 // ground, trees, and the ground last, so the ground's pixels under the others fail the depth test
@@ -125,7 +119,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
         const GpuMesh* g = gpu->Mesh(*f->mesh);
         if (!g) continue;
         const Matrix4& model = r->transform()->localToWorldMatrix();
-        if (!Visible(planes, g->bounds, model) || BeyondReach(cam, go->layer, g->bounds, model, cameraPos)) {
+        if (!Visible(planes, g->bounds, model)) {
             stats.culled++;
             continue;
         }
@@ -149,7 +143,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
                 opaque.push_back(it);
         }
     }
-    CollectBatches(mask, planes);
+    CollectBatches(cam, mask, planes, focal);
     auto byState = [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;

@@ -28,7 +28,8 @@ void RenderSystem::Impl::PrepareBatches() {
     }
 }
 
-void RenderSystem::Impl::CollectBatches(uint32_t mask, const std::array<Plane, 6>& planes) {
+void RenderSystem::Impl::CollectBatches(const Camera& cam, uint32_t mask, const std::array<Plane, 6>& planes,
+                                        float focal) {
     maskedUsed = 0;
     for (PartBatch* b : batches) {
         const uint32_t shown = b->layerBits() & mask;
@@ -37,7 +38,7 @@ void RenderSystem::Impl::CollectBatches(uint32_t mask, const std::array<Plane, 6
             stats.culled++;
             continue;
         }
-        const GpuMesh* g = gpu->Mesh(*b->mesh());
+        const GpuMesh* g = gpu->Mesh(*b->MeshOfLevel(b->LevelFor(&cam, cameraStamp, cameraPos, focal)));
         if (!g) continue;
         const std::vector<Matrix4>* parts = &b->matrices();
         if (shown != b->layerBits()) {

@@ -239,7 +239,7 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
         if (!b || !b->mesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
         drawn.push_back(b);
         b->caster = true;  // drawn after the shadows, like any shadow target's renderer
-        const GpuMesh* g = gpu->Mesh(*b->mesh());
+        const GpuMesh* g = gpu->Mesh(*b->farMesh());  // a silhouette a few pixels across
         if (!g) continue;
         if (!p) {
             p = shaders.Screen("silhouetteParts");

@@ -10,24 +10,18 @@
 
 /// Shows the trackside dressing by the engine's quality level: `tiers[i]` is shown from level
 /// `i` up, so the lowest level keeps only what riders can hit and the middle levels add the crowd.
-/// The small things in `nearOnly` (crowd, bushes, pebbles: a few pixels further out) show only
-/// within `nearDistance` metres of the main camera.
+/// (How far out the small things show is each camera's choice: their level-of-detail groups.)
 class DressingDetail : public Component {
 public:
     std::vector<Ref<GameObject>> tiers;
-    std::vector<Ref<GameObject>> nearOnly;
-    float nearDistance = 200;
 
     void Update() override;
 
     static constexpr auto fields() {
-        return std::tuple{field("tiers", &DressingDetail::tiers), field("nearOnly", &DressingDetail::nearOnly),
-                          field("nearDistance", &DressingDetail::nearDistance)};
+        return std::tuple{field("tiers", &DressingDetail::tiers)};
     }
 
 private:
     void ShowTiers(int level);
-    void ShowNear(const Vector3& eye);
     int shownLevel_ = -1;
-    std::vector<Vector3> nearCentres_;  // of `nearOnly`'s meshes, found once
 };

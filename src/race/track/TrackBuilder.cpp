@@ -326,12 +326,20 @@ void AddFarLevel(GameObject* object, GameObject* near, const MeshPtr& far, std::
     lod->Refresh();
 }
 
-/// Drops a small object (and everything under it) once it covers a few pixels.
-void DropWhenSmall(GameObject* object) {
+// Small dressing merged over a stretch of ground (crowd, bushes, pebbles, flashes) is measured by
+// one of its things, a spectator, and drawn while that stands at least this share of the view
+// tall: within about 200 m in a 60 degree view.
+constexpr float kSpectatorHeight = 1.8f;
+constexpr float kSmallDressingScreenHeight = 0.0078f;
+
+/// Drops a small object (and everything under it) once it covers a few pixels: once a thing of
+/// `size` metres (0: the object's own size) stands less than `screenHeight` of the view tall.
+void DropWhenSmall(GameObject* object, float size = 0, float screenHeight = kSmallThingScreenHeight) {
     if (!RenderSystem::Current()) return;
     auto* lod = object->AddComponent<LODGroup>();
     lod->levels = {object};
-    lod->screenHeights = {kSmallThingScreenHeight};
+    lod->screenHeights = {screenHeight};
+    lod->size = size;
     lod->Refresh();
 }
 
@@ -729,13 +737,14 @@ void TrackBuilder::BuildDressing(Transform* parent) {
                                               : tiers[size_t(std::clamp(key.tier, 0, kDressingTiers - 1))];
         GameObject* go = AddDressingMesh(
             into, "Dressing" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ), mesh, key.cards);
-        if (key.tier >= kDressingTiers - 1) detail->nearOnly.emplace_back(go);
+        if (key.tier >= kDressingTiers - 1) DropWhenSmall(go, kSpectatorHeight, kSmallDressingScreenHeight);
     }
     // A photographer in every third stand: each flash is a draw of its own.
     int stands = 0;
     for (const DressingPlace& p : dressing.places)
         if (p.kit.rfind("Stand", 0) == 0 && stands++ % 3 == 0)
-            detail->nearOnly.emplace_back(AddStandFlash(crowdObject->transform(), p));
+            DropWhenSmall(AddStandFlash(crowdObject->transform(), p), kSpectatorHeight,
+                          kSmallDressingScreenHeight);
     AddStartLights(tiers[0], kits, dressing.startLights);
 }
 

@@ -91,23 +91,3 @@ TEST_F(LODGroupTest, EveryCameraChoosesItsOwnLevel) {
     Render();
     EXPECT_GT(renderer->stats().triangles, 24);
 }
-
-// A camera's cull distance for a layer skips that layer's renderers beyond it, measured to the
-// middle of their bounds, and leaves other layers to the far plane.
-TEST_F(LODGroupTest, LayerCullDistanceSkipsOnlyThatLayer) {
-    GameObject* small = AddShape("Cube", {0, 0, 50}, MakeMaterial({1, 0, 0}));
-    small->layer = 3;
-    AddShape("Cube", {3, 0, 50}, MakeMaterial({0, 1, 0}));
-    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
-    Render();
-    EXPECT_EQ(renderer->stats().triangles, 24);
-    cam->layerCullDistances = {0, 0, 0, 40};
-    Render();
-    EXPECT_EQ(renderer->stats().triangles, 12);
-    cam->transform()->SetPosition({0, 0, 15});
-    Render();
-    EXPECT_EQ(renderer->stats().triangles, 24) << "within reach again";
-    EXPECT_FLOAT_EQ(cam->CullDistance(3), 40);
-    EXPECT_FLOAT_EQ(cam->CullDistance(4), cam->farClipPlane);
-    EXPECT_FLOAT_EQ(cam->CullDistance(31), cam->farClipPlane);
-}

@@ -196,3 +196,26 @@ TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
     Render();
     EXPECT_EQ(Difference(first, pixels).first, 0);
 }
+
+// Far from the camera the batch draws its parts' far forms (the sphere and capsule have them,
+// the boxes are drawn as they are), near it draws them whole; its drop shadow is the far form.
+TEST_F(PartBatchTest, FarAwayItDrawsThePartsFarForms) {
+    auto* batch = root->AddComponent<PartBatch>();
+    size_t whole = 0, coarse = 0;
+    for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
+        whole += f->mesh->triangles().size() / 3;
+        coarse += (f->mesh->farForm ? *f->mesh->farForm : *f->mesh).triangles().size() / 3;
+    }
+    ASSERT_LT(coarse, whole);
+    Camera* cam = Camera::main();
+    auto trianglesAt = [&](float z) {
+        cam->transform()->SetPosition({0, 1, z});
+        Render();
+        return renderer->stats().triangles;
+    };
+    EXPECT_EQ(trianglesAt(-6), whole);
+    EXPECT_EQ(trianglesAt(-200), coarse);
+    EXPECT_EQ(trianglesAt(-6), whole) << "whole again once near";
+    ASSERT_TRUE(batch->farMesh());
+    EXPECT_NE(batch->farMesh(), batch->mesh());
+}

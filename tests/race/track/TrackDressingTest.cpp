@@ -205,30 +205,35 @@ TEST_F(DressedScene, QualityLevelsShowTheTiersAndTheLowestDropsTheCrowd) {
     EXPECT_LT(triangles[1], triangles[3]);
 }
 
+// The crowd, bushes, pebbles and flashes drop out far from a camera (their level-of-detail
+// groups, one cull for every camera) and come back when it is near again.
 TEST_F(DressedScene, SmallThingsShowOnlyNearTheCamera) {
     GameObject* dressing = Load("TrackValley", true);
     ASSERT_NE(dressing, nullptr);
-    auto* detail = dressing->GetComponent<DressingDetail>();
-    ASSERT_NE(detail, nullptr);
-    ASSERT_FALSE(detail->nearOnly.empty());
-    for (Camera* c : std::vector<Camera*>(Camera::allCameras())) c->SetEnabled(false);
+    std::vector<LODGroup*> small;
+    for (LODGroup* lod : dressing->GetComponentsInChildren<LODGroup>(true))
+        if (lod->levels.size() == 1) small.push_back(lod);
+    ASSERT_FALSE(small.empty());
     GameObject* eye = GameObject::Create("Eye");
-    eye->tag = "MainCamera";
-    eye->AddComponent<Camera>();
-    auto shown = [&] {
+    Camera* cam = eye->AddComponent<Camera>();
+    const float focal = 1 / std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    uint64_t pass = 0;
+    auto shownFrom = [&](const Vector3& at) {
+        ++pass;
         int n = 0;
-        for (auto& go : detail->nearOnly) n += go->activeSelf();
+        for (LODGroup* lod : small) n += lod->Shows(0, cam, pass, at, focal);
         return n;
     };
-    eye->transform()->SetPosition(Vector3(5000, 100, 5000));  // far off the track
-    Frames(1);
-    EXPECT_EQ(shown(), 0);
-    // Above the finish line every nearby stretch shows and the far ones stay hidden.
     const TrackLayout& layout = *FindObjectOfType<TrackBuilder>()->layout();
-    eye->transform()->SetPosition(layout.finishLine.position + Vec3::up * 5.0f);
-    Frames(1);
-    EXPECT_GT(shown(), 0);
-    EXPECT_LT(shown(), int(detail->nearOnly.size()));
+    const Vector3 finish = layout.finishLine.position + Vec3::up * 5.0f;
+    const Vector3 farOff(5000, 100, 5000);
+    EXPECT_EQ(shownFrom(farOff), 0);
+    // Above the finish line every nearby stretch shows and the far ones stay hidden.
+    const int near = shownFrom(finish);
+    EXPECT_GT(near, 0);
+    EXPECT_LT(near, int(small.size()));
+    EXPECT_EQ(shownFrom(farOff), 0);
+    EXPECT_EQ(shownFrom(finish), near) << "back once the camera is near again";
 }
 
 TEST_F(DressedScene, TheCrowdMovesAndItsGroupsMoveApart) {

@@ -123,7 +123,7 @@ struct RenderSystem::Impl {
     void Collect(const Camera& cam, const std::array<Plane, 6>& planes);
     // Part batches (RenderPartBatch.cpp): placed once a frame, one draw item per material.
     void PrepareBatches();
-    void CollectBatches(uint32_t mask, const std::array<Plane, 6>& planes);
+    void CollectBatches(const Camera& cam, uint32_t mask, const std::array<Plane, 6>& planes, float focal);
     // Draws the silhouettes of the batches among a shadow target's renderers, grows `caster`.
     void BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProj,
                           Bounds3& caster);
