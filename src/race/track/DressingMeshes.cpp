@@ -81,3 +81,11 @@ MeshPtr DressingMeshes::KitMesh(const DressingKit& kit) {
     for (const DressingPart& part : kit.parts) AppendPart(*mesh, part, Matrix4(1));
     return mesh;
 }
+
+MeshPtr DressingMeshes::KitAt(const DressingKit& kit, std::span<const DressingPlace> places) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = kit.name + "s";
+    for (const DressingPlace& place : places)
+        for (const DressingPart& part : kit.parts) AppendPart(*mesh, part, PlaceMatrix(place));
+    return mesh;
+}

@@ -2,6 +2,7 @@
 // Merges placed dressing kits into a few meshes: one per stretch of ground (so cameras cull what
 // they do not see), quality tier and atlas, and the crowd in a few groups that move on their own.
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void Add(const DressingKit& kit, const DressingPlace& place, size_t index);
     /// A kit's parts in one mesh of its own, in the kit's space (things that change on their own).
     static MeshPtr KitMesh(const DressingKit& kit);
+    /// A kit placed at each of `places` in one mesh, in the places' space (a stretch of trees).
+    static MeshPtr KitAt(const DressingKit& kit, std::span<const DressingPlace> places);
 
     const std::map<Key, MeshPtr>& meshes() const { return meshes_; }
 

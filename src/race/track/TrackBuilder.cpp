@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <unordered_map>
 
@@ -314,15 +315,30 @@ constexpr float kPhotographerHeight = 1.7f;  // the flash is held at head height
 constexpr float kTreeScreenHeights[] = {0.05f, 0.004f};
 constexpr float kSmallThingScreenHeight = 0.006f;
 
-/// Draws `object` with `near` (one of its children) while it is tall on the screen, then with a
-/// sibling of `near` that draws `far`.
-void AddFarLevel(GameObject* object, GameObject* near, const MeshPtr& far, std::span<const float> heights) {
-    GameObject* coarse = NewChild(object->transform(), near->name + "Far", near->layer);
-    coarse->transform()->SetLocalScale(near->transform()->localScale());
-    AddVisual(coarse, far, kPropMaterial);
-    auto* lod = object->AddComponent<LODGroup>();
-    lod->levels = {near, coarse};
-    lod->screenHeights.assign(heights.begin(), heights.end());
+// Metres along a side of the square stretches whose trees are drawn as one: small enough that
+// every tree of one is about as far from the camera as the stretch's middle.
+constexpr float kTreeStretch = 48;
+
+float MaxSide(const Bounds& b) {
+    const Vector3 size = b.size();
+    return std::max({size.x, size.y, size.z});
+}
+
+/// The trees of a stretch drawn as one mesh of the near kit and one of the far kit, chosen by
+/// how tall a tree of the stretch's mean size (`kitSize` metres unscaled) stands on the view.
+void AddTreeStretch(Transform* parent, const std::string& name, const std::vector<DressingPlace>& trees,
+                    const DressingKit& nearKit, const DressingKit& farKit, float kitSize) {
+    GameObject* stretch = NewChild(parent, name, Layers::Prop);
+    GameObject* near = NewChild(stretch->transform(), name + "Near", Layers::Prop);
+    GameObject* far = NewChild(stretch->transform(), name + "Far", Layers::Prop);
+    AddVisual(near, DressingMeshes::KitAt(nearKit, trees), kPropMaterial);
+    AddVisual(far, DressingMeshes::KitAt(farKit, trees), kPropMaterial);
+    float scales = 0;
+    for (const DressingPlace& t : trees) scales += t.scale;
+    auto* lod = stretch->AddComponent<LODGroup>();
+    lod->levels = {near, far};
+    lod->screenHeights.assign(std::begin(kTreeScreenHeights), std::end(kTreeScreenHeights));
+    lod->size = kitSize * scales / float(trees.size());
     lod->Refresh();
 }
 
@@ -578,9 +594,12 @@ void TrackBuilder::BuildProps(Transform* parent) {
     const TrackLayout& L = *layout_;
     GameObject* props = NewChild(parent, "Props");
     const MeshPtr treeKit = PropKitMesh(L.description().treeKit);
-    // Only where something draws: a headless race keeps one mesh a tree.
-    const MeshPtr farTreeKit =
-        treeKit && RenderSystem::Current() ? PropKitMesh(L.description().treeKit + "Far") : nullptr;
+    // Where something draws, the trees of a stretch are one mesh a level of detail; a headless
+    // race keeps one mesh a tree.
+    const DressingKits kits = treeKit && RenderSystem::Current() ? DressingKits::Load(kPropKits) : DressingKits{};
+    const DressingKit* nearKit = kits.Find(L.description().treeKit);
+    const DressingKit* farKit = kits.Find(L.description().treeKit + "Far");
+    std::map<std::pair<int, int>, std::vector<DressingPlace>> stretches;
     for (const PropPlace& p : L.props) {
         float s = p.scale;
         switch (p.kind) {
@@ -588,11 +607,14 @@ void TrackBuilder::BuildProps(Transform* parent) {
                 GameObject* tree = NewChild(props->transform(), "Tree", Layers::Prop);
                 tree->transform()->SetLocalPosition(p.position - Vec3::up * 0.2f);
                 tree->transform()->SetLocalEulerAngles(Vector3(0, p.yaw, 0));
-                if (treeKit) {
+                if (nearKit && farKit) {
+                    const Vector3 at = tree->transform()->localPosition();
+                    stretches[{int(std::floor(at.x / kTreeStretch)), int(std::floor(at.z / kTreeStretch))}]
+                        .push_back(DressingPlace{"", at, p.yaw, s});
+                } else if (treeKit) {
                     GameObject* crown = NewChild(tree->transform(), "Crown", Layers::Prop);
                     crown->transform()->SetLocalScale(Vector3(s));
                     AddVisual(crown, treeKit, kPropMaterial);
-                    if (farTreeKit) AddFarLevel(tree, crown, farTreeKit, kTreeScreenHeights);
                 } else {
                     Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
                           Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
@@ -626,6 +648,10 @@ void TrackBuilder::BuildProps(Transform* parent) {
             }
         }
     }
+    const float kitSize = treeKit ? MaxSide(treeKit->bounds()) : 0;
+    for (const auto& [cell, trees] : stretches)
+        AddTreeStretch(props->transform(), "Trees" + std::to_string(cell.first) + "_" + std::to_string(cell.second),
+                       trees, *nearKit, *farKit, kitSize);
 }
 
 void TrackBuilder::BuildStartAndFinish(Transform* parent) {

@@ -23,6 +23,7 @@
 #include "race/MotocrossRaceManager.h"
 #include "race/track/Crowd.h"
 #include "race/track/DressingDetail.h"
+#include "race/track/DressingMeshes.h"
 #include "race/track/StartLights.h"
 #include "race/track/TrackBuilder.h"
 #include "race/track/TrackDressing.h"
@@ -341,10 +342,27 @@ TEST_F(DressedScene, DrawnTracksChooseCoarserTerrainAndFirsFarAway) {
     ASSERT_GT(chunks.size(), 4u);
     EXPECT_TRUE(chunks[size_t(nearest)]->Shows(0, nullptr, 1, eye, focal)) << "the chunk underfoot is fine";
     EXPECT_TRUE(chunks[size_t(farthest)]->Shows(2, nullptr, 1, eye, focal)) << "the farthest is coarsest";
-    int firs = 0;
-    for (Transform* t : builder->world->transform()->Find("Props")->children())
-        if (auto* lod = t->gameObject()->GetComponent<LODGroup>()) firs += lod->levels.size() == 2;
+    // The firs of each stretch are one mesh a level, every fir in one stretch; each fir keeps its
+    // collider and draws nothing of its own.
+    const DressingKits kits = DressingKits::Load("resources/props/PropKits.json");
+    ASSERT_NE(kits.Find("TreeConifer"), nullptr);
+    const size_t perFir = DressingMeshes::KitMesh(*kits.Find("TreeConifer"))->triangles().size();
+    size_t firs = 0, stretches = 0, merged = 0;
+    for (Transform* t : builder->world->transform()->Find("Props")->children()) {
+        if (t->gameObject()->name == "Tree") {
+            ++firs;
+            EXPECT_EQ(t->GetComponentInChildren<MeshRenderer>(), nullptr);
+        }
+        auto* lod = t->gameObject()->GetComponent<LODGroup>();
+        if (!lod || lod->levels.size() != 2) continue;
+        ++stretches;
+        const size_t near = lod->levels[0]->GetComponent<MeshFilter>()->mesh->triangles().size();
+        EXPECT_LT(lod->levels[1]->GetComponent<MeshFilter>()->mesh->triangles().size(), near);
+        merged += near;
+    }
     EXPECT_GT(firs, 10);
+    EXPECT_GT(stretches, 3);
+    EXPECT_EQ(merged, firs * perFir);
     int pieces = 0;
     for (Transform* t : builder->world->transform()->Find("Road")->children())
         pieces += t->gameObject()->name.rfind("RoadPiece", 0) == 0;
