@@ -49,8 +49,7 @@ constexpr UvRect kPlate{0.1f, 0.1f, 0.4f, 0.35f};
 /// form rounds with about half the sides and leaves out tubes too thin to cover a pixel there.
 class Builder {
 public:
-    Builder(const std::string& name, int submeshes, bool far)
-        : mesh_(std::make_shared<Mesh>()), far_(far) {
+    Builder(const std::string& name, int submeshes, bool far) : mesh_(std::make_shared<Mesh>()), far_(far) {
         mesh_->name = far ? name + "Far" : name;
         mesh_->submeshes.assign(size_t(submeshes), {});
     }
@@ -430,7 +429,8 @@ std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, bool far) {
 
 /// One copy of each mesh while any bike uses it: eight bikes share their geometry. `build(far)`
 /// makes the mesh; where something draws, its far form too (the same build, coarser).
-std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>(bool)>& build) {
+std::shared_ptr<Mesh> Shared(const std::string& key,
+                             const std::function<std::shared_ptr<Mesh>(bool)>& build) {
     static std::map<std::string, std::weak_ptr<Mesh>> cache;
     if (auto m = cache[key].lock()) return m;
     auto m = build(false);
@@ -507,17 +507,18 @@ void BikeModel::Awake() {
 
     AddPart(root, "Body", Shared("body", BuildBody), true);
     AddPart(fork, "ForkUpper",
-            Shared(Key("forkUpper", axleDrop), [&](bool far) { return BuildForkUpper(axleDrop, far); }), true);
+            Shared(Key("forkUpper", axleDrop), [&](bool far) { return BuildForkUpper(axleDrop, far); }),
+            true);
     Transform* forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
     Transform* arm = AddPart(
         root, "Swingarm",
         Shared(Key("swingarm", armLength), [&](bool far) { return BuildSwingarm(armLength, far); }), false);
     Transform* shockBody = AddPart(root, "ShockBody", Shared("shockBody", BuildShockBody), false);
     Transform* shockRod = AddPart(arm, "ShockRod", Shared("shockRod", BuildShockRod), false);
-    AddPart(front, "WheelMesh", Shared(Key("frontWheel", r), [&](bool far) { return BuildWheel(r, true, far); }),
-            false);
-    AddPart(rear, "WheelMesh", Shared(Key("rearWheel", r), [&](bool far) { return BuildWheel(r, false, far); }),
-            false);
+    AddPart(front, "WheelMesh",
+            Shared(Key("frontWheel", r), [&](bool far) { return BuildWheel(r, true, far); }), false);
+    AddPart(rear, "WheelMesh",
+            Shared(Key("rearWheel", r), [&](bool far) { return BuildWheel(r, false, far); }), false);
     arm->SetLocalPosition(swingarmPivot);
     arm->SetLocalRotation(Quat::LookRotation(rearAxle - swingarmPivot, Vec3::up));
     shockBody->SetLocalPosition(kShockTop);
@@ -578,8 +579,9 @@ void BikeModel::SetPlateNumber(int number) {
     Transform* fork = frontFork.get();
     if (!fork) return;
     const int shown = std::max(plateNumber, 0);
-    ShowNumber(transform(), "SideNumbers",
-               Shared(Key("sideNumbers", float(shown)), [&](bool far) { return BuildSideNumbers(shown, far); }));
+    ShowNumber(transform(), "SideNumbers", Shared(Key("sideNumbers", float(shown)), [&](bool far) {
+                   return BuildSideNumbers(shown, far);
+               }));
     ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&](bool far) {
                    return BuildFrontNumber(shown, axleDrop_, far);
                }));

@@ -49,7 +49,8 @@ float LODGroup::HeightOnScreen(float size, float distance, float focal, bool ort
 
 float LODGroup::ScreenHeight(const Vector3& eye, float focal, bool orthographic) const {
     if (orthographic) return HeightOnScreen(size_, 0, focal, true);
-    return HeightOnScreen(size_, Vec3::Distance(transform()->TransformPoint(localCentre_), eye), focal, false);
+    return HeightOnScreen(size_, Vec3::Distance(transform()->TransformPoint(localCentre_), eye), focal,
+                          false);
 }
 
 bool LODGroup::Shows(int level, const Camera* camera, uint64_t pass, const Vector3& eye, float focal) {

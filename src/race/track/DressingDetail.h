@@ -17,9 +17,7 @@ public:
 
     void Update() override;
 
-    static constexpr auto fields() {
-        return std::tuple{field("tiers", &DressingDetail::tiers)};
-    }
+    static constexpr auto fields() { return std::tuple{field("tiers", &DressingDetail::tiers)}; }
 
 private:
     void ShowTiers(int level);

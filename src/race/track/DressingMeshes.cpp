@@ -45,7 +45,8 @@ void AppendPart(Mesh& into, const DressingPart& part, const Matrix4& kitToWorld)
     const uint32_t base = uint32_t(into.vertices.size());
     for (size_t i = 0; i < shape->vertices.size(); ++i) {
         into.vertices.push_back(Vector3(model * Vector4(shape->vertices[i], 1)));
-        into.normals.push_back(i < shape->normals.size() ? Vec3::Normalize(normals * shape->normals[i]) : Vec3::up);
+        into.normals.push_back(i < shape->normals.size() ? Vec3::Normalize(normals * shape->normals[i])
+                                                         : Vec3::up);
         const Vector2 uv = i < shape->uv.size() ? shape->uv[i] : Vector2(0.5f);
         into.uv.push_back({part.cell.x + uv.x * (part.cell.z - part.cell.x),
                            part.cell.y + uv.y * (part.cell.w - part.cell.y)});

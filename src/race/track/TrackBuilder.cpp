@@ -596,7 +596,8 @@ void TrackBuilder::BuildProps(Transform* parent) {
     const MeshPtr treeKit = PropKitMesh(L.description().treeKit);
     // Where something draws, the trees of a stretch are one mesh a level of detail; a headless
     // race keeps one mesh a tree.
-    const DressingKits kits = treeKit && RenderSystem::Current() ? DressingKits::Load(kPropKits) : DressingKits{};
+    const DressingKits kits =
+        treeKit && RenderSystem::Current() ? DressingKits::Load(kPropKits) : DressingKits{};
     const DressingKit* nearKit = kits.Find(L.description().treeKit);
     const DressingKit* farKit = kits.Find(L.description().treeKit + "Far");
     std::map<std::pair<int, int>, std::vector<DressingPlace>> stretches;
@@ -650,8 +651,9 @@ void TrackBuilder::BuildProps(Transform* parent) {
     }
     const float kitSize = treeKit ? MaxSide(treeKit->bounds()) : 0;
     for (const auto& [cell, trees] : stretches)
-        AddTreeStretch(props->transform(), "Trees" + std::to_string(cell.first) + "_" + std::to_string(cell.second),
-                       trees, *nearKit, *farKit, kitSize);
+        AddTreeStretch(props->transform(),
+                       "Trees" + std::to_string(cell.first) + "_" + std::to_string(cell.second), trees,
+                       *nearKit, *farKit, kitSize);
 }
 
 void TrackBuilder::BuildStartAndFinish(Transform* parent) {
