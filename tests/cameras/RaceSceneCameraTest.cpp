@@ -15,6 +15,7 @@
 #include "race/MotocrossRaceManager.h"
 #include "race/MotocrossUserInfo.h"
 #include "race/SkipOpening.h"
+#include "state/GameLayers.h"
 #include "state/QualityData.h"
 #include "state/QualityManager.h"
 #include "state/StaticData.h"
@@ -85,6 +86,10 @@ TEST_P(RaceSceneCameraTest, EveryRiderHasAShadowOverItAndTheMapCameraLooksDown) 
     auto* map = FindObjectOfType<CameraMapFollower>();
     ASSERT_NE(map, nullptr);
     EXPECT_LT(Vec3::Distance(map->transform()->forward(), Vec3::down), 1e-3f);
+    // The map shows riders as marks: no bike, rider or ragdoll mesh is drawn into it.
+    const uint32_t mask = uint32_t(map->GetComponent<Camera>()->cullingMask);
+    for (int layer : {Layers::Bike, Layers::Rider, Layers::Ragdoll})
+        EXPECT_EQ((mask >> layer) & 1u, 0u) << "layer " << layer;
 }
 
 TEST_P(RaceSceneCameraTest, TheLowestAndHighestLevelsReconfigureTheScene) {
