@@ -46,14 +46,18 @@ constexpr UvRect kStripes{0.5f, 0.4f, 0.95f, 0.7f};
 constexpr UvRect kPlate{0.1f, 0.1f, 0.4f, 0.35f};
 
 /// Appends triangles to one mesh, winding each so its front faces `outward`. A builder of a far
-/// form rounds with about half the sides and leaves out tubes too thin to cover a pixel there.
+/// form (`detail` 1 or 2) rounds with a half or a quarter of the sides and no tyre knobs; the
+/// farthest leaves out tubes too thin to cover a pixel there.
 class Builder {
 public:
-    Builder(const std::string& name, int submeshes, bool far) : mesh_(std::make_shared<Mesh>()), far_(far) {
-        mesh_->name = far ? name + "Far" : name;
+    Builder(const std::string& name, int submeshes, int detail)
+        : mesh_(std::make_shared<Mesh>()), detail_(detail) {
+        mesh_->name = detail > 0 ? name + "Far" + std::to_string(detail) : name;
         mesh_->submeshes.assign(size_t(submeshes), {});
     }
-    bool far() const { return far_; }
+    int detail() const { return detail_; }
+    /// `count` sides or steps at this builder's detail, at least `least`.
+    int Fewer(int count, int least) const { return std::max(std::min(count, least), count >> detail_); }
 
     uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
         mesh_->vertices.push_back(p);
@@ -100,7 +104,7 @@ public:
 
     /// A round tube from a to b (open ends; frames and exhausts join into other parts).
     void Tube(int sub, const Vector3& a, const Vector3& b, float r0, float r1, int sides, const Color& c) {
-        if (far_ && std::max(r0, r1) < kThinnestFar) return;
+        if (detail_ >= 2 && std::max(r0, r1) < kThinnestFar) return;
         sides = Fewer(sides, 3);
         Vector3 axis = Vec3::Normalize(b - a);
         Vector3 side = std::abs(axis.y) < 0.9f ? Vec3::up : Vec3::right;
@@ -154,7 +158,7 @@ public:
     void Revolve(int sub, const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segs,
                  const Color& c, float knob = 0, float treadFrom = 1e9f, const Color& knobColour = kWhite) {
         segs = Fewer(segs, 8);
-        if (far_) treadFrom = 1e9f;  // no knobs: the tread reads as one dark band
+        if (detail_ > 0) treadFrom = 1e9f;  // no knobs: the tread reads as one dark band
         uint32_t first = uint32_t(mesh_->vertices.size());
         size_t np = profile.size();
         for (int s = 0; s <= segs; ++s) {
@@ -184,9 +188,7 @@ public:
 private:
     static constexpr float kThinnestFar = 0.01f;  // metres of radius: spokes go
     std::shared_ptr<Mesh> mesh_;
-    bool far_ = false;
-
-    int Fewer(int count, int least) const { return far_ ? std::max(least, count / 2) : count; }
+    int detail_ = 0;  // 0: whole; 1, 2: a half, a quarter of the sides
 
     // Side-on projection (across the part's longer horizontal side, y down the picture), turned
     // so that numbers read from outside on both sides and on the front plate.
@@ -278,8 +280,8 @@ void PlateFigures(Builder& b, int number, const Vector3& centre, const Vector3& 
 
 // Both side plates' numbers, read from outside: front to back on the right, back to front on the
 // left.
-std::shared_ptr<Mesh> BuildSideNumbers(int number, bool far) {
-    Builder b("BikeSideNumbers", 1, far);
+std::shared_ptr<Mesh> BuildSideNumbers(int number, int detail) {
+    Builder b("BikeSideNumbers", 1, detail);
     const Quaternion rot = Pitch(kSidePlatePitch);
     for (float side : {-1.0f, 1.0f}) {
         Vector3 centre(kSidePlateCentre.x * side, kSidePlateCentre.y, kSidePlateCentre.z);
@@ -292,8 +294,8 @@ std::shared_ptr<Mesh> BuildSideNumbers(int number, bool far) {
 }
 
 Vector3 LowClamp(float axleDrop) { return Vector3(0, -axleDrop, 0) + ForkAxis() * 0.62f; }
-std::shared_ptr<Mesh> BuildFrontNumber(int number, float axleDrop, bool far) {
-    Builder b("BikeFrontNumber", 1, far);
+std::shared_ptr<Mesh> BuildFrontNumber(int number, float axleDrop, int detail) {
+    Builder b("BikeFrontNumber", 1, detail);
     const Quaternion rot = Pitch(-kRakeDegrees + kFrontPlateTilt);
     Vector3 out = rot * Vec3::forward;
     Vector3 centre = LowClamp(axleDrop) + kFrontPlateOffset + out * (kFrontPlateSize.z * 0.5f + 0.002f);
@@ -314,8 +316,8 @@ void Plastics(Builder& b) {
     b.Box(kLivery, {0, 0.99f, -0.32f}, {0.24f, 0.1f, 0.5f}, Pitch(4), kWhite, kPaint);    // side covers
 }
 
-std::shared_ptr<Mesh> BuildBody(bool far) {
-    Builder b("BikeBody", 2, far);
+std::shared_ptr<Mesh> BuildBody(int detail) {
+    Builder b("BikeBody", 2, detail);
     Frame(b);
     EngineAndExhaust(b);
     Plastics(b);
@@ -323,8 +325,8 @@ std::shared_ptr<Mesh> BuildBody(bool far) {
 }
 
 // Upper fork legs, clamps, handlebar, front fender and number plate: they turn with the fork.
-std::shared_ptr<Mesh> BuildForkUpper(float axleDrop, bool far) {
-    Builder b("BikeForkUpper", 2, far);
+std::shared_ptr<Mesh> BuildForkUpper(float axleDrop, int detail) {
+    Builder b("BikeForkUpper", 2, detail);
     const Vector3 axle(0, -axleDrop, 0), axis = ForkAxis();
     const Vector3 lowClamp = LowClamp(axleDrop), topClamp = axle + axis * 0.82f;
     for (float x : {-0.09f, 0.09f})
@@ -348,8 +350,8 @@ std::shared_ptr<Mesh> BuildForkUpper(float axleDrop, bool far) {
 }
 
 // Lower fork legs from the axle up, and the axle lugs: they slide with the front wheel.
-std::shared_ptr<Mesh> BuildForkLower(bool far) {
-    Builder b("BikeForkLower", 1, far);
+std::shared_ptr<Mesh> BuildForkLower(int detail) {
+    Builder b("BikeForkLower", 1, detail);
     const Vector3 axis = ForkAxis();
     for (float x : {-0.09f, 0.09f}) {
         b.Tube(kParts, Vector3(x, -0.02f, 0), Vector3(x, 0, 0) + axis * 0.46f, 0.024f, 0.022f, 8, kChrome);
@@ -360,8 +362,8 @@ std::shared_ptr<Mesh> BuildForkLower(bool far) {
 }
 
 // Two arms reaching along +z (pointed at the rear axle) to the axle `length` away.
-std::shared_ptr<Mesh> BuildSwingarm(float length, bool far) {
-    Builder b("BikeSwingarm", 1, far);
+std::shared_ptr<Mesh> BuildSwingarm(float length, int detail) {
+    Builder b("BikeSwingarm", 1, detail);
     for (float x : {-0.08f, 0.08f}) {
         b.Box(kParts, {x, 0, length * 0.5f}, {0.03f, 0.06f, length + 0.04f}, Quat::Identity(), kMetal);
         b.Box(kParts, {x * 0.9f, 0.03f, length * 0.35f}, {0.02f, 0.03f, 0.12f}, Quat::Identity(),
@@ -376,28 +378,28 @@ std::shared_ptr<Mesh> BuildSwingarm(float length, bool far) {
 // body from the frame, and the chrome rod with its eye from the swingarm. They overlap over the
 // whole travel, so the shock telescopes instead of stretching.
 constexpr float kShockHalf = 0.4f;  // metres
-std::shared_ptr<Mesh> BuildShockBody(bool far) {
-    Builder b("BikeShockBody", 1, far);
+std::shared_ptr<Mesh> BuildShockBody(int detail) {
+    Builder b("BikeShockBody", 1, detail);
     b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.04f, 0.04f, 8, kGold);
     b.Tube(kParts, {0, 0, -0.02f}, {0, 0, 0.02f}, 0.025f, 0.025f, 6, kFrame);  // top eye
     return b.Finish();
 }
 
-std::shared_ptr<Mesh> BuildShockRod(bool far) {
-    Builder b("BikeShockRod", 1, far);
+std::shared_ptr<Mesh> BuildShockRod(int detail) {
+    Builder b("BikeShockRod", 1, detail);
     b.Tube(kParts, {0, 0, 0}, {0, 0, kShockHalf}, 0.018f, 0.018f, 6, kChrome);
     b.Tube(kParts, {0, 0, 0}, {0, 0, 0.06f}, 0.03f, 0.03f, 6, kFrame);  // bottom eye and clevis
     return b.Finish();
 }
 
 // Knobby tyre, rim, spokes and hub about the x axis; the front wheel has a brake disc on its left.
-std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, bool far) {
-    Builder b(brakeDisc ? "BikeFrontWheel" : "BikeRearWheel", 1, far);
+std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, int detail) {
+    Builder b(brakeDisc ? "BikeFrontWheel" : "BikeRearWheel", 1, detail);
     const float w = brakeDisc ? 0.05f : 0.06f, rimR = radius - 0.09f;
     // Tyre: the outer half of an oval cross-section standing on the rim, knobs on the tread.
     const float mid = (rimR + radius - 0.012f) * 0.5f, depth = radius - 0.012f - mid;
     std::vector<Vector2> p, n;
-    const int steps = b.far() ? 3 : 6;
+    const int steps = b.Fewer(6, 3);
     for (int i = 0; i <= steps; ++i) {
         float a = Mathf::PI * (float(i) / float(steps) - 0.5f);
         p.emplace_back(mid + depth * std::cos(a), w * std::sin(a));
@@ -427,14 +429,18 @@ std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, bool far) {
     return b.Finish();
 }
 
-/// One copy of each mesh while any bike uses it: eight bikes share their geometry. `build(far)`
-/// makes the mesh; where something draws, its far form too (the same build, coarser).
+/// One copy of each mesh while any bike uses it: eight bikes share their geometry. `build(detail)`
+/// makes the mesh; where something draws, its far forms too (the same build, coarser).
 std::shared_ptr<Mesh> Shared(const std::string& key,
-                             const std::function<std::shared_ptr<Mesh>(bool)>& build) {
+                             const std::function<std::shared_ptr<Mesh>(int)>& build) {
     static std::map<std::string, std::weak_ptr<Mesh>> cache;
     if (auto m = cache[key].lock()) return m;
-    auto m = build(false);
-    if (RenderSystem::Current()) m->farForm = build(true);
+    auto m = build(0);
+    if (RenderSystem::Current()) {
+        auto mid = build(1);
+        mid->farForm = build(2);
+        m->farForm = std::move(mid);
+    }
     cache[key] = m;
     return m;
 }
@@ -507,18 +513,18 @@ void BikeModel::Awake() {
 
     AddPart(root, "Body", Shared("body", BuildBody), true);
     AddPart(fork, "ForkUpper",
-            Shared(Key("forkUpper", axleDrop), [&](bool far) { return BuildForkUpper(axleDrop, far); }),
+            Shared(Key("forkUpper", axleDrop), [&](int detail) { return BuildForkUpper(axleDrop, detail); }),
             true);
     Transform* forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
     Transform* arm = AddPart(
         root, "Swingarm",
-        Shared(Key("swingarm", armLength), [&](bool far) { return BuildSwingarm(armLength, far); }), false);
+        Shared(Key("swingarm", armLength), [&](int detail) { return BuildSwingarm(armLength, detail); }), false);
     Transform* shockBody = AddPart(root, "ShockBody", Shared("shockBody", BuildShockBody), false);
     Transform* shockRod = AddPart(arm, "ShockRod", Shared("shockRod", BuildShockRod), false);
     AddPart(front, "WheelMesh",
-            Shared(Key("frontWheel", r), [&](bool far) { return BuildWheel(r, true, far); }), false);
+            Shared(Key("frontWheel", r), [&](int detail) { return BuildWheel(r, true, detail); }), false);
     AddPart(rear, "WheelMesh",
-            Shared(Key("rearWheel", r), [&](bool far) { return BuildWheel(r, false, far); }), false);
+            Shared(Key("rearWheel", r), [&](int detail) { return BuildWheel(r, false, detail); }), false);
     arm->SetLocalPosition(swingarmPivot);
     arm->SetLocalRotation(Quat::LookRotation(rearAxle - swingarmPivot, Vec3::up));
     shockBody->SetLocalPosition(kShockTop);
@@ -579,11 +585,11 @@ void BikeModel::SetPlateNumber(int number) {
     Transform* fork = frontFork.get();
     if (!fork) return;
     const int shown = std::max(plateNumber, 0);
-    ShowNumber(transform(), "SideNumbers", Shared(Key("sideNumbers", float(shown)), [&](bool far) {
-                   return BuildSideNumbers(shown, far);
+    ShowNumber(transform(), "SideNumbers", Shared(Key("sideNumbers", float(shown)), [&](int detail) {
+                   return BuildSideNumbers(shown, detail);
                }));
-    ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&](bool far) {
-                   return BuildFrontNumber(shown, axleDrop_, far);
+    ShowNumber(fork, "FrontNumber", Shared(Key("frontNumber", float(shown), axleDrop_), [&](int detail) {
+                   return BuildFrontNumber(shown, axleDrop_, detail);
                }));
 }
 

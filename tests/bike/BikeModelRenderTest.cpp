@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <set>
 
 #include "bike/BikeModel.h"
@@ -67,8 +68,8 @@ TEST_F(BikeModelRenderTest, CloseUpsShowAPaintedBikeOfManyParts) {
     }
 }
 
-// Up close the bike is drawn whole; far down the road it is drawn from its far form, with a
-// fraction of the triangles and still in its colours; coming back it is whole again.
+// Up close the bike and rider are drawn whole; down the road from their far forms, with a
+// fraction of the triangles; coming back they are whole again.
 TEST_F(BikeModelRenderTest, ANearBikeIsDrawnWholeAndAFarOneFromItsFarForm) {
     GameObject* bike = PlainSceneWithBike();
     ASSERT_NE(bike, nullptr);
@@ -89,8 +90,11 @@ TEST_F(BikeModelRenderTest, ANearBikeIsDrawnWholeAndAFarOneFromItsFarForm) {
         return int(renderer->stats().triangles) - 12;  // less the floor
     };
     EXPECT_EQ(trianglesFrom(3.2f), own) << "the chase view draws every part whole";
-    const int far = trianglesFrom(60);
+    const int mid = trianglesFrom(18), far = trianglesFrom(60);
+    std::printf("bike and rider: %d triangles whole, %d mid, %d far\n", own, mid, far);
     EXPECT_GT(far, 0);
+    EXPECT_LT(far, mid);
+    EXPECT_LT(mid * 3, own * 2);
     EXPECT_LT(far * 2, own);
     cam->fieldOfView = 4;  // a long lens on the far bike: it fills the view again
     Render();

@@ -120,8 +120,7 @@ void PartBatch::Release() {
     parts_.clear();
     groups_.clear();
     tinted_.clear();
-    mesh_.reset();
-    farMesh_.reset();
+    forms_.clear();
     levels_.Clear();
     dirty_ = true;
 }
@@ -166,9 +165,10 @@ void PartBatch::Rebuild() {
     seenRendererChanges_ = MeshRenderer::changes();
     scratch_.clear();
     RenderersBelow(transform(), scratch_);
-    auto merged = NewMergedMesh(gameObject()->name + " (parts)");
-    auto far = NewMergedMesh(gameObject()->name + " (far parts)");
-    bool anyFarForm = false;
+    std::vector<std::shared_ptr<Mesh>> merged;
+    for (size_t level = 0; level <= screenHeights.size(); ++level)
+        merged.push_back(NewMergedMesh(gameObject()->name + " (parts " + std::to_string(level) + ")"));
+    size_t levels = 1;  // as many as the longest chain of far forms gives
     std::vector<int> groupOf;
     for (MeshRenderer* r : scratch_) {
         if (r->batchedBy || parts_.size() >= kMaxParts) continue;
@@ -188,16 +188,23 @@ void PartBatch::Rebuild() {
         if (const Mesh* src = part.mesh; src && !src->vertices.empty()) {
             part.meshVersion = src->version;
             part.bounds = src->bounds();
-            const Mesh& farForm = src->farForm ? *src->farForm : *src;
-            anyFarForm = anyFarForm || src->farForm;
-            GroupsOf(*r, std::max(src->submeshes.size(), farForm.submeshes.size()), groupOf);
-            AppendPart(*src, index, groupOf, *merged);
-            AppendPart(farForm, index, groupOf, *far);
+            const Mesh* form = src;
+            for (size_t level = 0; level < merged.size(); ++level) {
+                if (level > 0 && form->farForm) {
+                    form = form->farForm.get();
+                    levels = std::max(levels, level + 1);
+                }
+                GroupsOf(*r, std::max(src->submeshes.size(), form->submeshes.size()), groupOf);
+                AppendPart(*form, index, groupOf, *merged[level]);
+            }
         }
         parts_.push_back(std::move(part));
     }
-    mesh_ = FinishMerged(std::move(merged), groups_.size());
-    farMesh_ = anyFarForm ? FinishMerged(std::move(far), groups_.size()) : nullptr;
+    for (size_t level = 0; level < levels; ++level)
+        if (MeshPtr m = FinishMerged(std::move(merged[level]), groups_.size())) forms_.push_back(std::move(m));
+    thresholds_.clear();
+    for (size_t level = 1; level < forms_.size(); ++level) thresholds_.push_back(screenHeights[level - 1]);
+    thresholds_.push_back(0);  // the coarsest is drawn however small
 }
 
 void PartBatch::GroupsOf(const MeshRenderer& r, size_t submeshes, std::vector<int>& out) {
@@ -244,13 +251,18 @@ void PartBatch::Place() {
 bool PartBatch::Prepare() {
     if (dirty_ || PartsChanged()) Rebuild();
     Place();
-    return mesh_ && layerBits_ != 0;
+    return !forms_.empty() && layerBits_ != 0;
+}
+
+const MeshPtr& PartBatch::MeshOfLevel(int level) const {
+    static const MeshPtr none;
+    if (forms_.empty()) return none;
+    return forms_[std::min(size_t(std::max(level, 0)), forms_.size() - 1)];
 }
 
 int PartBatch::LevelFor(const Camera* camera, uint64_t pass, const Vector3& eye, float focal) {
-    if (!farMesh_) return 0;
-    const float thresholds[] = {farScreenHeight, 0};
-    return levels_.For(camera, pass, thresholds, hysteresis, [&] {
+    if (forms_.size() < 2) return 0;
+    return levels_.For(camera, pass, thresholds_, hysteresis, [&] {
         const Vector3 size = worldBounds_.size();
         const float height = LODGroup::HeightOnScreen(std::max({size.x, size.y, size.z}),
                                                       Vec3::Distance(worldBounds_.center(), eye), focal,

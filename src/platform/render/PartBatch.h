@@ -18,14 +18,15 @@ class MeshRenderer;
 /// made of many small moving parts. The parts stay ordinary renderers: hiding one, or changing its
 /// mesh or materials, is seen on the next frame (a changed mesh or material rebuilds the merge).
 /// Renderers past the first `kMaxParts`, and tinted ones, are drawn on their own.
-/// A camera that sees the batch smaller than `farScreenHeight` of its view draws the far form:
-/// each part's mesh's `farForm` merged the same way. The drop shadow is always the far form.
+/// Far from a camera it draws coarser forms, as a LODGroup would: level i + 1 (each part's mesh's
+/// `farForm` taken i + 1 times, merged the same way) once the batch stands less than
+/// `screenHeights[i]` of the view tall. The drop shadow is drawn from level 1.
 class PartBatch : public Component {
 public:
     static constexpr int kMaxParts = 48;
-    /// Share of the view's height below which the far form is drawn (a bike and rider about 20 m
-    /// away in a 60 degree view).
-    float farScreenHeight = 0.08f;
+    /// Shares of the view's height below which the next coarser form is drawn: a bike and rider
+    /// about 12 m and 30 m away in a 60 degree view.
+    std::vector<float> screenHeights{0.15f, 0.06f};
     float hysteresis = 0.1f;
 
     struct Part {
@@ -53,13 +54,14 @@ public:
     /// mesh), then places them. False when nothing of it is to be drawn.
     bool Prepare();
 
-    const MeshPtr& mesh() const { return mesh_; }
-    /// The merged far forms (the mesh itself when no part has one).
-    const MeshPtr& farMesh() const { return farMesh_ ? farMesh_ : mesh_; }
-    /// 0 (the full form) or 1 (the far form): what `camera` draws in pass `pass` from `eye`, where
-    /// `focal` is its projection's vertical scale (as LODGroup::Shows).
+    const MeshPtr& mesh() const { return MeshOfLevel(0); }
+    /// The merged parts of a level (the coarsest there is when asked for more).
+    const MeshPtr& MeshOfLevel(int level) const;
+    /// What the drop shadow is drawn from: a silhouette a few pixels across.
+    const MeshPtr& shadowMesh() const { return MeshOfLevel(1); }
+    /// The level `camera` draws in pass `pass` from `eye`, where `focal` is its projection's
+    /// vertical scale (as LODGroup::Shows).
     int LevelFor(const Camera* camera, uint64_t pass, const Vector3& eye, float focal);
-    const MeshPtr& MeshOfLevel(int level) const { return level == 0 ? mesh() : farMesh(); }
     const std::vector<Group>& groups() const { return groups_; }
     const std::vector<Part>& parts() const { return parts_; }
     /// Per part, its world matrix for drawing (the bottom row holds the normal's scale); zero
@@ -78,14 +80,15 @@ public:
     bool caster = false;
 
     static constexpr auto fields() {
-        return std::tuple{field("farScreenHeight", &PartBatch::farScreenHeight),
+        return std::tuple{field("screenHeights", &PartBatch::screenHeights),
                           field("hysteresis", &PartBatch::hysteresis)};
     }
 
 private:
     std::vector<Part> parts_;
     std::vector<Group> groups_;
-    MeshPtr mesh_, farMesh_;
+    std::vector<MeshPtr> forms_;  // merged, finest first; empty: nothing to draw
+    std::vector<float> thresholds_;  // `screenHeights` for the levels there are, then 0
     LevelChoices levels_;
     std::vector<Matrix4> matrices_, shadowMatrices_;
     std::vector<int> partLayers_;

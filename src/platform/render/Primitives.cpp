@@ -84,21 +84,23 @@ MeshPtr Primitives::Get(const std::string& name) {
     static std::map<std::string, MeshPtr> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     MeshPtr m;
-    // Round shapes carry a far form with half the segments (for batched riders far away).
+    // Round shapes carry far forms with fewer segments (for batched riders far away).
+    auto chain = [](MeshPtr mesh, MeshPtr mid, MeshPtr far) {
+        mid->farForm = std::move(far);
+        mesh->farForm = std::move(mid);
+        return mesh;
+    };
     if (name == "Cube")
         m = Box(Vector3(1));
     else if (name == "Sphere") {
-        m = Sphere(0.5f, 12, 16);
-        m->farForm = Sphere(0.5f, 6, 8);
+        m = chain(Sphere(0.5f, 12, 16), Sphere(0.5f, 8, 10), Sphere(0.5f, 5, 6));
     } else if (name == "Cylinder") {
-        m = Cylinder(0.5f, 2.0f, 16);
-        m->farForm = Cylinder(0.5f, 2.0f, 8);
+        m = chain(Cylinder(0.5f, 2.0f, 16), Cylinder(0.5f, 2.0f, 10), Cylinder(0.5f, 2.0f, 6));
     } else if (name == "Cone") {
-        m = Frustum(0.5f, 0.08f, 2.0f, 12, false, "Cone");
-        m->farForm = Frustum(0.5f, 0.08f, 2.0f, 6, false, "Cone");
+        m = chain(Frustum(0.5f, 0.08f, 2.0f, 12, false, "Cone"), Frustum(0.5f, 0.08f, 2.0f, 8, false, "Cone"),
+                  Frustum(0.5f, 0.08f, 2.0f, 5, false, "Cone"));
     } else if (name == "Capsule") {
-        m = Cylinder(0.5f, 2.0f, 12);
-        m->farForm = Cylinder(0.5f, 2.0f, 6);
+        m = chain(Cylinder(0.5f, 2.0f, 12), Cylinder(0.5f, 2.0f, 8), Cylinder(0.5f, 2.0f, 5));
     } else if (name == "Plane") {
         m = std::make_shared<Mesh>();
         AddQuad(*m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});

@@ -236,10 +236,10 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
     std::vector<const PartBatch*> drawn;
     for (MeshRenderer* r : renderers) {
         PartBatch* b = r->batchedBy;
-        if (!b || !b->mesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
+        if (!b || !b->shadowMesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
         drawn.push_back(b);
         b->caster = true;  // drawn after the shadows, like any shadow target's renderer
-        const GpuMesh* g = gpu->Mesh(*b->farMesh());  // a silhouette a few pixels across
+        const GpuMesh* g = gpu->Mesh(*b->shadowMesh());
         if (!g) continue;
         if (!p) {
             p = shaders.Screen("silhouetteParts");

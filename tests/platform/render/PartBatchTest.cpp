@@ -197,25 +197,32 @@ TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
     EXPECT_EQ(Difference(first, pixels).first, 0);
 }
 
-// Far from the camera the batch draws its parts' far forms (the sphere and capsule have them,
-// the boxes are drawn as they are), near it draws them whole; its drop shadow is the far form.
+// Far from the camera the batch draws its parts' far forms (the sphere and capsule have two, the
+// boxes are drawn as they are), near it draws them whole; its drop shadow is the first far form.
 TEST_F(PartBatchTest, FarAwayItDrawsThePartsFarForms) {
     auto* batch = root->AddComponent<PartBatch>();
-    size_t whole = 0, coarse = 0;
+    size_t forms[3] = {};  // triangles of each level
     for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
-        whole += f->mesh->triangles().size() / 3;
-        coarse += (f->mesh->farForm ? *f->mesh->farForm : *f->mesh).triangles().size() / 3;
+        const Mesh* form = f->mesh.get();
+        for (size_t& n : forms) {
+            n += form->triangles().size() / 3;
+            if (form->farForm) form = form->farForm.get();
+        }
     }
-    ASSERT_LT(coarse, whole);
+    ASSERT_LT(forms[1], forms[0]);
+    ASSERT_LT(forms[2], forms[1]);
     Camera* cam = Camera::main();
     auto trianglesAt = [&](float z) {
         cam->transform()->SetPosition({0, 1, z});
         Render();
         return renderer->stats().triangles;
     };
-    EXPECT_EQ(trianglesAt(-6), whole);
-    EXPECT_EQ(trianglesAt(-200), coarse);
-    EXPECT_EQ(trianglesAt(-6), whole) << "whole again once near";
-    ASSERT_TRUE(batch->farMesh());
-    EXPECT_NE(batch->farMesh(), batch->mesh());
+    EXPECT_EQ(trianglesAt(-6), forms[0]);
+    EXPECT_EQ(trianglesAt(-35), forms[1]);
+    EXPECT_EQ(trianglesAt(-200), forms[2]);
+    EXPECT_EQ(trianglesAt(-6), forms[0]) << "whole again once near";
+    ASSERT_TRUE(batch->shadowMesh());
+    EXPECT_EQ(batch->shadowMesh(), batch->MeshOfLevel(1));
+    EXPECT_NE(batch->MeshOfLevel(1), batch->mesh());
+    EXPECT_EQ(batch->MeshOfLevel(7), batch->MeshOfLevel(2)) << "the coarsest there is";
 }
