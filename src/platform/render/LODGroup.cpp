@@ -80,7 +80,8 @@ void LODGroup::Link() {
             r->lodLevel = int(i);
             linked_.emplace_back(r);
             const MeshFilter* f = r->GetComponent<MeshFilter>();
-            if (i != 0 || !f || !f->mesh || f->mesh->vertices.empty()) continue;
+            // A mesh the renderer holds alone keeps its bounds.
+            if (i != 0 || !f || !f->mesh || (f->mesh->vertices.empty() && !f->mesh->listsReleased())) continue;
             // The first level's bounds, in this object's space.
             const Bounds b = f->mesh->bounds();
             for (int corner = 0; corner < 8; ++corner) {

@@ -489,11 +489,12 @@ int ScreenProgram::Uniform(const char* name) {
 ShaderLibrary::~ShaderLibrary() { Clear(); }
 
 void ShaderLibrary::Clear() {
-    for (auto& [k, p] : programs_)
-        if (p->id) glDeleteProgram(p->id);
+    for (auto& [defines, id] : linked_)
+        if (id) glDeleteProgram(id);
     for (auto& [k, p] : screens_)
         if (p->id) glDeleteProgram(p->id);
     programs_.clear();
+    linked_.clear();
     screens_.clear();
 }
 
@@ -510,9 +511,12 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap, bool parts) {
     p->parts = parts;
     p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle || role == ShaderRole::Text;
     p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Cutout || p->blended;
-    std::string defs = Defines(role, normalMap, parts);
-    p->id = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
-                         kHeader + defs + kSurfaceFragment);
+    const std::string defs = Defines(role, normalMap, parts);
+    auto [linked, fresh] = linked_.try_emplace(defs, 0);
+    if (fresh)
+        linked->second = BuildProgram("surface " + std::to_string(key), kHeader + defs + kSurfaceVertex,
+                                      kHeader + defs + kSurfaceFragment);
+    p->id = linked->second;
     GLuint id = p->id;
     auto U = [&](const char* n) { return id ? glGetUniformLocation(id, n) : -1; };
     p->viewProj = U("uViewProj");
@@ -533,7 +537,7 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap, bool parts) {
     p->cutoff = U("uCutoff");
     p->specular = U("uSpecular");
     p->hasMainTex = U("uHasMainTex");
-    if (id) {
+    if (id && fresh) {
         glUseProgram(id);
         glUniform1i(p->mainTex, 0);
         glUniform1i(p->bumpMap, 1);

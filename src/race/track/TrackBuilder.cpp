@@ -70,6 +70,13 @@ void AddVisual(GameObject* go, MeshPtr mesh, const std::string& material, const 
     go->AddComponent<MeshRenderer>()->SetMaterial(material);
 }
 
+/// A mesh nothing reads on the CPU once it is drawn (no collider shares it): the renderer keeps
+/// the only copy.
+void AddDrawnVisual(GameObject* go, MeshPtr mesh, const std::string& material) {
+    mesh->drawOnly = true;
+    AddVisual(go, std::move(mesh), material);
+}
+
 /// A built-in shape as a child, posed in its parent's space.
 GameObject* Shape(Transform* parent, const std::string& name, const char* primitive,
                   const std::string& material, const Vector3& position, const Vector3& scale, int layer,
@@ -229,7 +236,7 @@ void AddStripVisuals(GameObject* go, const MeshPtr& strip, const std::string& ma
     for (size_t first = 0; first + 1 < count; first += kRowsPerDrawnPiece) {
         const size_t last = std::min(count - 1, first + kRowsPerDrawnPiece);
         GameObject* piece = NewChild(go->transform(), go->name + "Piece" + std::to_string(i++), go->layer);
-        AddVisual(piece, StripRows(*strip, across, first, last), material);
+        AddDrawnVisual(piece, StripRows(*strip, across, first, last), material);
     }
 }
 
@@ -515,7 +522,7 @@ void TrackBuilder::BuildTerrain(Transform* parent) {
             for (size_t i = 0; i < levels; ++i) {
                 GameObject* level =
                     NewChild(chunk->transform(), name + "Level" + std::to_string(i), Layers::Terrain);
-                AddVisual(level, mesh(kTerrainSteps[i]), layout_->description().terrainMaterial);
+                AddDrawnVisual(level, mesh(kTerrainSteps[i]), layout_->description().terrainMaterial);
                 lod->levels.emplace_back(level);
                 lod->screenHeights.push_back(kTerrainScreenHeights[i]);
             }

@@ -91,3 +91,24 @@ TEST_F(LODGroupTest, EveryCameraChoosesItsOwnLevel) {
     Render();
     EXPECT_GT(renderer->stats().triangles, 24);
 }
+
+// A group sized by its first level (a 1 m ball: the ball up to about 2.9 m) keeps its size when that level's
+// mesh lives only in the renderer (its lists freed after upload) and the group links again, as after a pause.
+TEST_F(LODGroupTest, AGroupLinkedAgainKeepsTheSizeOfAMeshTheRendererHoldsAlone) {
+    GameObject* ball = LoadBall();
+    ASSERT_NE(ball, nullptr);
+    auto* group = ball->GetComponent<LODGroup>();
+    group->size = 0;  // from the first level's bounds
+    auto near = std::make_shared<Mesh>(*Primitives::Get("Sphere"));
+    near->drawOnly = true;
+    ball->transform()->Find("Near")->gameObject()->GetComponent<MeshFilter>()->mesh = near;
+    group->Refresh();
+    Camera* cam = AddCamera({0, 0, -2}, {0, 0, 0});
+    const int shown = TrianglesFrom(cam, 2);
+    ASSERT_GT(shown, 12);
+    ASSERT_TRUE(near->listsReleased());
+    ball->SetActive(false);
+    ball->SetActive(true);
+    EXPECT_EQ(TrianglesFrom(cam, 2), shown);
+    EXPECT_EQ(TrianglesFrom(cam, 12), 12);
+}

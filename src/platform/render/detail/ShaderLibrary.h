@@ -39,6 +39,9 @@ public:
 
 private:
     std::map<int, std::unique_ptr<ShaderProgram>> programs_;
+    // Roles whose switches give the same source share one linked program: each one linked costs
+    // software GL a megabyte or more.
+    std::map<std::string, uint32_t> linked_;
     std::map<std::string, std::unique_ptr<ScreenProgram>> screens_;
 };
 
