@@ -105,9 +105,8 @@ void DrawnRaceFrame(benchmark::State& state) {
         if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
         for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);
         renderer->SetScreenSize(1280, 720);
-        // Frames are shown as the windowed game shows them (a frame late) unless
-        // MX_BENCH_PRESENT_AT_ONCE is set.
-        renderer->SetLatePresent(!std::getenv("MX_BENCH_PRESENT_AT_ONCE") && Window::OpenPresentContext());
+        // MX_BENCH_PRESENT_LATE=1 shows each frame a frame late, as the game's --present-late does.
+        renderer->SetLatePresent(std::getenv("MX_BENCH_PRESENT_LATE") && Window::OpenPresentContext());
         auto show = [renderer] {
             if (!renderer->frameWaiting()) Window::Swap();
         };

@@ -500,7 +500,7 @@ int RunWindowed(const AppOptions& o) {
             code = 2;
         } else {
             // The GL's threads shade each frame while this one prepares the next (see SetLatePresent).
-            renderer->SetLatePresent(!o.Has("--present-at-once") && Window::OpenPresentContext());
+            if (o.Has("--present-late")) renderer->SetLatePresent(Window::OpenPresentContext());
             auto last = Clock::now(), runStart = last;
             const double cpuStart = FrameProfiler::ProcessCpuSeconds();
             int frames = 0;
@@ -545,8 +545,8 @@ const bool installed = [] {
     App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
     App::RegisterOption("--max-fps", true,
                         "cap the frame rate at N for this run instead of the frame-rate setting (0: no cap)");
-    App::RegisterOption("--present-at-once", false,
-                        "show each frame as soon as it is drawn (by default while the next is drawn)");
+    App::RegisterOption("--present-late", false,
+                        "show each frame while the next one is drawn instead of as soon as it is drawn");
     App::RegisterOption("--render-scale", true,
                         "resolution of the 3D view against the window, 0.25 to 1 (default 1)");
     App::SetWindowedRunner(RunWindowed);
