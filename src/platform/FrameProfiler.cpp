@@ -25,6 +25,8 @@ struct ProfilerState {
     bool open = false, sampleCpu = false;
     Clock::time_point frameStart;
     std::array<double, kPhases> phases{};
+    std::array<double, kPhases> totals{};
+    double worst = 0;
 };
 
 ProfilerState& S() {
@@ -43,6 +45,8 @@ void FrameProfiler::BeginFrame() {
         r.seconds = std::chrono::duration<double>(now - s.frameStart).count();
         r.cpuSeconds = s.sampleCpu ? FrameProfiler::ProcessCpuSeconds() : 0;
         r.phases = s.phases;
+        for (int p = 0; p < kPhases; ++p) s.totals[size_t(p)] += s.phases[size_t(p)];
+        s.worst = std::max(s.worst, r.seconds);
         s.next = (s.next + 1) % int(s.ring.size());
         s.count = std::min(s.count + 1, int(s.ring.size()));
     }
@@ -85,6 +89,10 @@ FrameSummary FrameProfiler::LastSecond() {
 }
 
 void FrameProfiler::Reset() { S() = ProfilerState{}; }
+
+double FrameProfiler::TotalSeconds(FramePhase phase) { return S().totals[size_t(phase)]; }
+
+double FrameProfiler::WorstFrameSeconds() { return S().worst; }
 
 void FrameProfiler::SetSampleCpu(bool on) { S().sampleCpu = on; }
 

@@ -54,6 +54,13 @@ std::array<RenderSystem::Impl::Plane, 6> RenderSystem::Impl::FrustumOf(const Mat
     return out;
 }
 
+bool RenderSystem::Impl::BoxInView(const std::array<Plane, 6>& planes, const Bounds& box) {
+    const Vector3 c = box.center(), e = box.size() * 0.5f;
+    for (const Plane& p : planes)
+        if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), e) < 0) return false;
+    return true;
+}
+
 void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
     view = cam.ViewMatrix();
     proj = cam.ProjectionMatrix(vh > 0 ? float(vw) / float(vh) : 1.0f);

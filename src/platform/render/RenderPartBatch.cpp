@@ -8,18 +8,6 @@
 #include "platform/render/PartBatch.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 
-namespace {
-using Plane = RenderSystem::Impl::Plane;
-
-bool BoxVisible(const std::array<Plane, 6>& planes, const Bounds& box) {
-    const Vector3 c = box.center(), e = box.size() * 0.5f;
-    for (const Plane& p : planes)
-        if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), e) < 0) return false;
-    return true;
-}
-
-}  // namespace
-
 void RenderSystem::Impl::PrepareBatches() {
     batches.clear();
     for (PartBatch* b : PartBatch::all()) {
@@ -34,7 +22,7 @@ void RenderSystem::Impl::CollectBatches(const Camera& cam, uint32_t mask, const 
     for (PartBatch* b : batches) {
         const uint32_t shown = b->layerBits() & mask;
         if (!shown) continue;
-        if (!BoxVisible(planes, b->worldBounds())) {
+        if (!BoxInView(planes, b->worldBounds())) {
             stats.culled++;
             continue;
         }

@@ -5,6 +5,24 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 
+namespace {
+float HalfSize(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    const float life = Mathf::Clamp01(p.age / p.lifetime);
+    return p.size * Mathf::LerpUnclamped(1.0f, ps.endSizeFactor, life) * 0.5f;
+}
+
+// The box round a system's live particles, each as large as it is drawn.
+Bounds ParticleBounds(const ParticleSystem& ps) {
+    Bounds box{Vector3(1e9f), Vector3(-1e9f)};
+    for (const auto& p : ps.particles()) {
+        const Vector3 half(std::abs(HalfSize(ps, p)));
+        box.min = glm::min(box.min, p.position - half);
+        box.max = glm::max(box.max, p.position + half);
+    }
+    return box;
+}
+}  // namespace
+
 void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
     m.vertices.clear();
     m.uv.clear();
@@ -14,7 +32,7 @@ void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
     auto& tris = m.triangles();
     for (const auto& p : ps.particles()) {
         float life = Mathf::Clamp01(p.age / p.lifetime);
-        float size = p.size * Mathf::LerpUnclamped(1.0f, ps.endSizeFactor, life) * 0.5f;
+        float size = HalfSize(ps, p);
         Color c = p.color;
         c.a *= (1.0f - life) * Mathf::Clamp01(life * 8.0f);  // fade in quickly, out slowly
         Vector3 r = cameraRight * size, u = cameraUp * size;
@@ -38,9 +56,15 @@ void RenderSystem::Impl::DrawParticles() {
             ++it;
     }
     std::vector<std::pair<float, ParticleSystem*>> order;
-    for (ParticleSystem* ps : ParticleSystem::all())
-        if (ps->gameObject()->activeInHierarchy() && ps->particleCount() > 0)
-            order.push_back({Vec3::Distance(ps->transform()->position(), cameraPos), ps});
+    // Only the camera's layers, and only what it sees: every system drawn is rebuilt and sent again.
+    const auto planes = FrustumOf(viewProj);
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+        const GameObject* go = ps->gameObject();
+        if (!go->activeInHierarchy() || ps->particleCount() == 0 || !((cullingMask >> (go->layer & 31)) & 1u))
+            continue;
+        if (!BoxInView(planes, ParticleBounds(*ps))) continue;
+        order.push_back({Vec3::Distance(ps->transform()->position(), cameraPos), ps});
+    }
     std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& [d, ps] : order) {
         auto& mesh = particleMeshes[ps];

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/FrameProfiler.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DiagnosticsOverlay.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 #include "platform/window/Window.h"
 
@@ -130,6 +132,7 @@ void RenderSystem::RenderFrame() {
     const bool late = m.latePresent && !scaled;
     if (!late) m.ShowLastFrame();  // before this frame goes to the window
     m.scene.Ensure(sceneW, sceneH);
+    m.UploadNewTextures();
     m.PrepareBatches();
     m.RenderSilhouettes();
     bool drewScreen = false;
@@ -199,6 +202,23 @@ void RenderSystem::RenderFrame() {
     m.PaintOverlays(*this, false);
     glBindVertexArray(0);
     m.gpu->EndFrame();
+}
+
+// A texture first drawn mid-race (a rider coming into view) would be decoded and uploaded in that
+// frame, and software GL waits for its queued pixels to make the mipmaps: a visible hitch. Every
+// enabled renderer's textures go up in the frame it appears instead, the loading screen's or the
+// opening's.
+void RenderSystem::Impl::UploadNewTextures() {
+    if (MeshRenderer::changes() == texturesCheckedAt) return;
+    texturesCheckedAt = MeshRenderer::changes();
+    std::unordered_set<const Material*> seen;
+    for (const MeshRenderer* r : MeshRenderer::all())
+        for (const Asset<Material>& material : r->materials) {
+            Material* m = material.get();
+            if (!m || !seen.insert(m).second) continue;
+            for (auto& [property, texture] : m->textures)
+                if (Texture* t = texture.get()) gpu->Texture(*t);
+        }
 }
 
 void RenderSystem::Impl::PaintOverlays(RenderSystem& system, bool flipY) {

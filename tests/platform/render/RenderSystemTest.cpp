@@ -1,4 +1,5 @@
 #include "platform/render/Bloom.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShadowProjector.h"
@@ -370,6 +371,59 @@ TEST_F(RenderSceneTest, LargeTextureLongUnseenDrawsAgain) {
     EXPECT_NEAR(again.r, shown.r, 0.02f);
     EXPECT_NEAR(again.g, shown.g, 0.02f);
     EXPECT_NEAR(again.b, shown.b, 0.02f);
+}
+
+// A renderer's textures go up in the frame it is enabled, not in the frame it first comes into
+// view: decoding and uploading then would stall a frame mid-race. Once up, a file texture's own
+// copy of the pixels is let go, which is what this looks for.
+TEST_F(RenderSceneTest, TexturesGoUpBeforeTheirRendererComesIntoView) {
+    auto picture = Resources::Load<Texture>("textures/Ground/grass.png");
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->LoadPixels());
+    auto material = MakeMaterial(Color::white());
+    material->SetTexture("_MainTex", picture);
+    Camera* cam = AddCamera({0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 1);
+    AddShape("Quad", {0, 0, -10}, material, Vector3(4, 4, 1));  // behind the camera
+    Render();
+    const Rgb background = Mean(0.3f, 0.3f, 0.7f, 0.7f);
+    ASSERT_GT(background.b, 0.95f) << "the quad is out of view";
+    EXPECT_FALSE(picture->loaded) << "its texture is already on the GPU";
+}
+
+// A cloud of blue puffs in the middle of the view: a camera shows it only when it draws the
+// cloud's layer, and one looking away does not even send it.
+TEST_F(RenderSceneTest, ParticlesShowOnlyToCamerasThatDrawTheirLayerAndSeeThem) {
+    GameObject* cloud = engine->CreateObject("Puffs");
+    cloud->layer = 5;
+    auto* ps = cloud->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->startSpeed = 0;
+    ps->gravityModifier = 0;
+    ps->radius = 0;
+    ps->startSize = 3;
+    ps->startLifetime = 4;
+    ps->startColor = Color(0, 0, 1, 1);
+    ps->Emit(40);
+    ps->Simulate(0.5f);  // past the fade-in
+    Camera* cam = AddCamera({0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 0);
+    Render();
+    ASSERT_TRUE(Bluish(Mean(0.45f, 0.45f, 0.55f, 0.55f))) << "the cloud is drawn";
+    const int withCloud = renderer->stats().drawCalls;
+
+    cam->cullingMask = ~(1 << 5);
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.45f, 0.45f, 0.55f, 0.55f)))
+        << "a camera without the layer shows the background";
+    EXPECT_LT(renderer->stats().drawCalls, withCloud);
+
+    cam->cullingMask = ~0;
+    cam->transform()->SetEulerAngles({0, 180, 0});  // the cloud behind it
+    Render();
+    EXPECT_LT(renderer->stats().drawCalls, withCloud) << "a cloud out of view is not drawn";
 }
 
 // Shown late, each frame waits in its target until the next one is drawn, and is read from there;

@@ -42,6 +42,8 @@ struct RenderSystem::Impl {
     };
     /// Frustum planes of a view-projection matrix (pointing inwards).
     static std::array<Plane, 6> FrustumOf(const Matrix4& viewProj);
+    /// Whether a box in the world is at least partly inside the planes.
+    static bool BoxInView(const std::array<Plane, 6>& planes, const Bounds& box);
 
     /// An axis-aligned box (in a projector's clip space for the shadows).
     struct Bounds3 {
@@ -84,6 +86,7 @@ struct RenderSystem::Impl {
     bool flipY = false;
     RenderStats stats;
     uint64_t cameraStamp = 0;
+    uint64_t texturesCheckedAt = ~uint64_t(0);  // MeshRenderer::changes() when last looked at
     Material defaultMaterial;
 
     // The camera being drawn.
@@ -123,6 +126,8 @@ struct RenderSystem::Impl {
     void Collect(const Camera& cam, const std::array<Plane, 6>& planes);
     // Part batches (RenderPartBatch.cpp): placed once a frame, one draw item per material.
     void PrepareBatches();
+    // Uploads the textures of renderers enabled since the last look, before anything draws them.
+    void UploadNewTextures();
     void CollectBatches(const Camera& cam, uint32_t mask, const std::array<Plane, 6>& planes, float focal);
     // Draws the silhouettes of the batches among a shadow target's renderers, grows `caster`.
     void BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProj,
