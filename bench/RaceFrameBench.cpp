@@ -105,14 +105,9 @@ void DrawnRaceFrame(benchmark::State& state) {
         if (auto* skip = engine->FindObjectOfType<SkipOpening>()) skip->Skip();
         for (int f = 0; f < 900; ++f) engine->Frame(1 / 60.0f);
         renderer->SetScreenSize(1280, 720);
-        // MX_BENCH_PRESENT_LATE=1 shows each frame a frame late, as the game's --present-late does.
-        renderer->SetLatePresent(std::getenv("MX_BENCH_PRESENT_LATE") && Window::OpenPresentContext());
-        auto show = [renderer] {
-            if (!renderer->frameWaiting()) Window::Swap();
-        };
         for (int f = 0; f < 10; ++f) {
             engine->Frame(1 / 60.0f);
-            show();
+            Window::Swap();
         }
         // MX_BENCH_SHOT_FRAME=<n> keeps the n-th measured frame instead (the same moment in two
         // builds); MX_BENCH_LOD_BIAS sets QualitySettings::lodBias.
@@ -128,7 +123,7 @@ void DrawnRaceFrame(benchmark::State& state) {
             engine->Frame(1 / 60.0f);
             if (++frame == shotFrame && shotDir)
                 renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
-            show();
+            Window::Swap();
         }
         QualitySettings::lodBias = 1;
         const double frames = double(state.iterations());
@@ -140,7 +135,6 @@ void DrawnRaceFrame(benchmark::State& state) {
         // MX_BENCH_SHOTS=<folder> keeps the last frame of each track to look at.
         if (shotDir && shotFrame < 0)
             renderer->SaveScreenshot(std::string(shotDir) + "/race-" + scene + ".png");
-        renderer->SetLatePresent(false);
     }
 }
 }  // namespace

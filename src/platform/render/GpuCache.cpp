@@ -351,16 +351,6 @@ uint32_t RenderTarget::NewColor() const {
     return id;
 }
 
-uint32_t RenderTarget::SwapColor(uint32_t other) {
-    const uint32_t old = color;
-    color = other;
-    for (uint32_t target : {fbo, colorOnlyFbo}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    }
-    return old;
-}
-
 void RenderTarget::Release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colorOnlyFbo) glDeleteFramebuffers(1, &colorOnlyFbo);

@@ -71,11 +71,7 @@ void RenderSystem::Shutdown() {
     Impl& m = *impl_;
     if (!m.gpu) return;
     if (Window::hasCurrentContext()) {
-        if (m.lastReady) glDeleteSync(static_cast<GLsync>(m.lastReady));
-        m.lastReady = nullptr;
         m.scene.Release();
-        if (m.lastColor) glDeleteTextures(1, &m.lastColor);
-        m.lastColor = 0;
         m.post.Release();
         m.bloomA.Release();
         m.bloomB.Release();
@@ -89,7 +85,6 @@ void RenderSystem::Shutdown() {
         m.gpu.reset();
     } else {
         // The context is gone and its objects with it: forget them without GL calls.
-        m.lastReady = nullptr;
         Mesh::onDestroy = nullptr;
         Texture::onDestroy = nullptr;
         (void)m.gpu.release();
@@ -128,9 +123,6 @@ void RenderSystem::RenderFrame() {
     });
     int sceneW = std::max(1, int(float(m.screenW) * m.renderScale + 0.5f));
     int sceneH = std::max(1, int(float(m.screenH) * m.renderScale + 0.5f));
-    const bool scaled = sceneW != m.screenW || sceneH != m.screenH;
-    const bool late = m.latePresent && !scaled;
-    if (!late) m.ShowLastFrame();  // before this frame goes to the window
     m.scene.Ensure(sceneW, sceneH);
     m.UploadNewTextures();
     m.PrepareBatches();
@@ -165,26 +157,16 @@ void RenderSystem::RenderFrame() {
         for (auto& hook : cam->onPostRender) hook(*cam);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (late && !drewScreen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
-        glViewport(0, 0, sceneW, sceneH);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    const bool scaled = sceneW != m.screenW || sceneH != m.screenH;
     // At full size the UI goes into the screen target too. The copy to the window waits for every
     // queued pixel, so the 3D view is sent off first and rasterises while the UI is laid out and
     // binned; a scaled view keeps its UI sharp, drawn on the window after the copy.
-    const bool uiInScene = (drewScreen || late) && !scaled;
+    const bool uiInScene = drewScreen && !scaled;
     if (uiInScene) {
-        if (drewScreen) glFlush();
+        glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
         m.ResetState();
         m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH, true);
-    }
-    if (late) {
-        m.PaintOverlays(*this, true);
-        m.HandOverFrame();
-        return;
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, m.screenW, m.screenH);
@@ -199,7 +181,10 @@ void RenderSystem::RenderFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.ResetState();
     if (!uiInScene) m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH);
-    m.PaintOverlays(*this, false);
+    for (size_t i = 0; i < overlayPainters.size(); ++i) overlayPainters[i](*this);
+    DiagnosticsOverlay::HandleKeys();
+    if (DiagnosticsOverlay::visible())
+        m.ui.PaintPanel(*m.gpu, m.shaders, m.screenW, m.screenH, DiagnosticsOverlay::Lines(m.stats));
     glBindVertexArray(0);
     m.gpu->EndFrame();
 }
@@ -221,44 +206,6 @@ void RenderSystem::Impl::UploadNewTextures() {
         }
 }
 
-void RenderSystem::Impl::PaintOverlays(RenderSystem& system, bool flipY) {
-    for (size_t i = 0; i < system.overlayPainters.size(); ++i) system.overlayPainters[i](system);
-    DiagnosticsOverlay::HandleKeys();
-    if (DiagnosticsOverlay::visible())
-        ui.PaintPanel(*gpu, shaders, screenW, screenH, DiagnosticsOverlay::Lines(stats), flipY);
-}
-
-void RenderSystem::Impl::HandOverFrame() {
-    glBindVertexArray(0);
-    gpu->EndFrame();
-    // Also sends the frame's last drawing off to the GL's threads.
-    void* ready = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    ShowLastFrame();
-    // The next frame draws into the picture just shown, and this one waits in its place.
-    if (lastColor && (lastW != scene.width || lastH != scene.height)) {
-        glDeleteTextures(1, &lastColor);
-        lastColor = 0;
-    }
-    lastColor = scene.SwapColor(lastColor ? lastColor : scene.NewColor());
-    lastW = scene.width;
-    lastH = scene.height;
-    lastReady = ready;
-}
-
-void RenderSystem::Impl::ShowLastFrame() {
-    if (!lastReady) return;
-    Window::ShowTexture(lastColor, lastW, lastH, lastReady);
-    glDeleteSync(static_cast<GLsync>(lastReady));
-    lastReady = nullptr;
-}
-
-void RenderSystem::SetLatePresent(bool on) {
-    if (!on && impl_->ok) impl_->ShowLastFrame();
-    impl_->latePresent = on;
-}
-
-bool RenderSystem::frameWaiting() const { return impl_->lastReady != nullptr; }
-
 namespace {
 void FlipRows(std::vector<uint8_t>& rgba, int w, int h) {
     size_t row = size_t(w) * 4;
@@ -273,26 +220,8 @@ void FlipRows(std::vector<uint8_t>& rgba, int w, int h) {
 }
 }  // namespace
 
-bool RenderSystem::ReadWaitingFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
-    const Impl& m = *impl_;
-    w = m.lastW;
-    h = m.lastH;
-    rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.lastColor, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Drawn upside down: its rows are already top first.
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    return true;
-}
-
 bool RenderSystem::ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!impl_->ok) return false;
-    if (impl_->lastReady) return ReadWaitingFrame(rgba, w, h);
     w = impl_->screenW;
     h = impl_->screenH;
     rgba.assign(size_t(w) * size_t(h) * 4, 0);

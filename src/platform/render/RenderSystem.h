@@ -50,16 +50,8 @@ public:
     float renderScale() const;
     int screenWidth() const;
     int screenHeight() const;
-    /// Shows each frame one frame late through the window's present context (Window::ShowTexture):
-    /// the frame is finished in the screen target and handed to the window at the end of the next
-    /// frame's drawing, so the GL's threads shade it while this thread prepares the next one. Frames
-    /// at a reduced render scale are shown at once. Off by default (the caller swaps every frame).
-    void SetLatePresent(bool on);
-    /// Whether the frame just drawn waits to be shown late (the window is then not to be swapped).
-    bool frameWaiting() const;
 
-    /// Reads the last frame drawn to the screen: RGBA8, row 0 at the top. Call before swapping (a
-    /// frame waiting to be shown late is read from its target).
+    /// Reads the last frame drawn to the screen: RGBA8, row 0 at the top. Call before swapping.
     bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height);
     /// Writes the screen as a PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path);
@@ -74,6 +66,5 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
-    bool ReadWaitingFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     std::unique_ptr<Impl> impl_;
 };

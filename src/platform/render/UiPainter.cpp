@@ -545,12 +545,12 @@ void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int heig
 }
 
 void UiPainter::PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,
-                           const std::vector<std::string>& lines, bool flipY) {
+                           const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     // Pixel units, sized to stay readable on small and large windows alike.
     const int px = std::clamp(height / 40, 12, 28);
     FontAtlas* atlas = fonts_.Get("", false, px);
-    if (!atlas || !BeginPaint(gpu, shaders, width, height, float(width), float(height), flipY)) return;
+    if (!atlas || !BeginPaint(gpu, shaders, width, height, float(width), float(height), false)) return;
     const float pad = float(px) * 0.5f, lineHeight = float(px) * 1.3f, margin = 8;
     float widest = 0;
     for (const std::string& line : lines) {

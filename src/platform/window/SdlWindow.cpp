@@ -28,7 +28,6 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    SDL_GLContext presentContext = nullptr;  // shows finished frames (ShowTexture)
     bool fullscreen = false;
     bool vsync = true;
     bool closeRequested = false;
@@ -326,10 +325,8 @@ void Window::Close() {
     for (auto& [id, pad] : s.controllers) SDL_GameControllerClose(pad);
     s.controllers.clear();
     s.fingers.clear();
-    if (s.presentContext) SDL_GL_DeleteContext(s.presentContext);
     if (s.context) SDL_GL_DeleteContext(s.context);
     if (s.window) SDL_DestroyWindow(s.window);
-    s.presentContext = nullptr;
     s.context = nullptr;
     s.window = nullptr;
     if (s.sdlOwned) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -359,23 +356,12 @@ void Window::SetFullscreen(bool on) {
 
 bool Window::fullscreen() { return W().fullscreen; }
 
-namespace {
-// On the current context. Adaptive sync first; plain sync when the driver has no adaptive mode.
-void SetSwapInterval(bool vsync) {
-    if (vsync && SDL_GL_SetSwapInterval(-1) == 0) return;
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-}
-}  // namespace
-
 void Window::SetVsync(bool on) {
-    WindowState& s = W();
-    s.vsync = on;
-    if (!s.context) return;
-    SetSwapInterval(on);
-    if (!s.presentContext || SDL_GL_GetCurrentContext() == s.presentContext) return;
-    SDL_GL_MakeCurrent(s.window, s.presentContext);
-    SetSwapInterval(on);
-    SDL_GL_MakeCurrent(s.window, s.context);
+    W().vsync = on;
+    if (!W().context) return;
+    // Adaptive sync first; plain sync when the driver has no adaptive mode.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::PollEvents() {
@@ -393,45 +379,6 @@ void Window::Swap() {
     // The software GL finishes the frame's pixels here: the driver's share of the frame.
     FrameProfiler::Scope driver(FramePhase::Driver);
     if (W().window) SDL_GL_SwapWindow(W().window);
-}
-
-bool Window::OpenPresentContext() {
-    WindowState& s = W();
-    if (s.presentContext) return true;
-    if (!s.window || !s.context) return false;
-    SDL_GL_MakeCurrent(s.window, s.context);  // the one to share with
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    s.presentContext = SDL_GL_CreateContext(s.window);  // and makes it current
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    if (!s.presentContext)
-        Log(std::string("window: no second context to show frames from: ") + SDL_GetError());
-    else
-        SetSwapInterval(s.vsync);  // the interval belongs to the context that swaps
-    SDL_GL_MakeCurrent(s.window, s.context);
-    return s.presentContext != nullptr;
-}
-
-void Window::ShowTexture(uint32_t texture, int width, int height, void* ready) {
-    FrameProfiler::Scope driver(FramePhase::Driver);
-    WindowState& s = W();
-    if (!s.presentContext) return;
-    SDL_GL_MakeCurrent(s.window, s.presentContext);
-    // Sync objects are shared: this waits for the drawing context's frame, not for what followed it.
-    constexpr GLuint64 kNoLongerThan = 2000000000ull;  // ns: a lost frame must not hang the game
-    glClientWaitSync(static_cast<GLsync>(ready), 0, kNoLongerThan);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    GLuint fbo = 0;  // framebuffers are not shared between contexts
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = w == width && h == height;
-    glBlitFramebuffer(0, 0, width, height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    SDL_GL_SwapWindow(s.window);
-    SDL_GL_MakeCurrent(s.window, s.context);
 }
 
 bool Window::SetClipboardText(const std::string& text) {
@@ -510,8 +457,6 @@ int RunWindowed(const AppOptions& o) {
         } else if (!App::LoadStartScene(o)) {
             code = 2;
         } else {
-            // The GL's threads shade each frame while this one prepares the next (see SetLatePresent).
-            if (o.Has("--present-late")) renderer->SetLatePresent(Window::OpenPresentContext());
             auto last = Clock::now(), runStart = last;
             const double cpuStart = FrameProfiler::ProcessCpuSeconds();
             int frames = 0;
@@ -533,7 +478,7 @@ int RunWindowed(const AppOptions& o) {
                     code = renderer->SaveScreenshot(screenshot) ? 0 : 1;
                     break;
                 }
-                if (!renderer->frameWaiting()) Window::Swap();
+                Window::Swap();
                 LimitFrameRate(start, maxFps);
             }
             double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
@@ -557,8 +502,6 @@ const bool installed = [] {
     App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
     App::RegisterOption("--max-fps", true,
                         "cap the frame rate at N for this run instead of the frame-rate setting (0: no cap)");
-    App::RegisterOption("--present-late", false,
-                        "show each frame while the next one is drawn instead of as soon as it is drawn");
     App::RegisterOption("--render-scale", true,
                         "resolution of the 3D view against the window, 0.25 to 1 (default 1)");
     App::SetWindowedRunner(RunWindowed);

@@ -2,7 +2,6 @@
 // The game window and its OpenGL context (SDL2 backend in SdlWindow.cpp). Game code never needs
 // it: the windowed runner opens it, polls its events into Input and swaps it every frame. Tests
 // open a hidden one to get a GL context (SDL_VIDEODRIVER=offscreen works without a display).
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,13 +33,6 @@ struct Window {
     /// True once the user asked to close the window.
     static bool closeRequested();
     static void Swap();
-    /// Opens a second context sharing this one's objects, for ShowTexture; false (with a log line)
-    /// when the system offers none.
-    static bool OpenPresentContext();
-    /// Copies `texture` (rows top first) onto the whole window once `ready` (a GL sync object of the
-    /// drawing context) has signalled, and swaps, all through the present context: the wait then
-    /// covers that frame's pixels only, not drawing queued after it. The drawing context stays current.
-    static void ShowTexture(uint32_t texture, int width, int height, void* ready);
     /// The system clipboard (Clipboard is the facility game code uses): false or nullopt when
     /// no window is open or the system refuses.
     static bool SetClipboardText(const std::string& text);

@@ -425,25 +425,3 @@ TEST_F(RenderSceneTest, ParticlesShowOnlyToCamerasThatDrawTheirLayerAndSeeThem) 
     Render();
     EXPECT_LT(renderer->stats().drawCalls, withCloud) << "a cloud out of view is not drawn";
 }
-
-// Shown late, each frame waits in its target until the next one is drawn, and is read from there;
-// switching back shows the waiting frame and draws straight to the window again.
-TEST_F(RenderSceneTest, FramesShownLateAreReadFromTheirTargetUntilShown) {
-    ASSERT_TRUE(Window::OpenPresentContext());
-    Camera* cam = AddCamera({0, 1, -5}, {0, 0, 0});
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    auto frameOf = [&](const Color& c) {
-        cam->backgroundColor = c;
-        Render();
-        return Mean(0, 0, 1, 1);
-    };
-    renderer->SetLatePresent(true);
-    EXPECT_TRUE(Reddish(frameOf({0.9f, 0.1f, 0.1f})));
-    EXPECT_TRUE(renderer->frameWaiting()) << "the frame waits until the next is drawn";
-    EXPECT_TRUE(Bluish(frameOf({0.1f, 0.1f, 0.9f}))) << "the newest frame, not the one shown meanwhile";
-    EXPECT_TRUE(renderer->frameWaiting());
-    renderer->SetLatePresent(false);
-    EXPECT_FALSE(renderer->frameWaiting()) << "the waiting frame went to the window";
-    EXPECT_TRUE(Greenish(frameOf({0.1f, 0.9f, 0.1f}))) << "read from the window again";
-    EXPECT_FALSE(renderer->frameWaiting());
-}

@@ -10,10 +10,7 @@
 
 #include "helpers/RequireGl.h"
 
-// Shown at once the frame is read from the window, shown late from the target it waits in.
-class ScreenshotTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
+TEST(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("mx-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -23,7 +20,7 @@ TEST_P(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
         "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy "
         "ALSOFT_DRIVERS=null '" +
         std::string(MX_GAME_BINARY) + "' --data-dir '" + dir.string() + "' --screenshot '" + png.string() +
-        "' --frames 3 --no-vsync " + GetParam() + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        "' --frames 3 --no-vsync > '" + (dir / "out.txt").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     if (rc != 0 && !fs::exists(png)) {
         fs::remove_all(dir);
@@ -39,5 +36,3 @@ TEST_P(ScreenshotTest, WindowedRunSavesAFrameAndQuits) {
     EXPECT_EQ(h, 720);
     fs::remove_all(dir);
 }
-
-INSTANTIATE_TEST_SUITE_P(Presenting, ScreenshotTest, ::testing::Values("", "--present-late"));

@@ -27,11 +27,8 @@ struct RenderTarget {
     /// read as red).
     void Ensure(int w, int h, bool depth = true, bool linear = true, bool coverage = false);
     void Release();
-    /// A colour texture of this target's size and format, for SwapColor.
+    /// A colour texture of this target's size and format.
     uint32_t NewColor() const;
-    /// Draws into `other` (from NewColor) from now on and returns the colour it replaces: two
-    /// pictures then share one depth buffer and framebuffer.
-    uint32_t SwapColor(uint32_t other);
 };
 
 class GpuCache {

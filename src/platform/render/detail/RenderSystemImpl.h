@@ -67,13 +67,6 @@ struct RenderSystem::Impl {
     std::unique_ptr<GpuCache> gpu;
     UiPainter ui;
     RenderTarget scene, post, bloomA, bloomB;
-    // Showing frames late: the previous frame's picture (a colour texture of the screen target's
-    // size, which shares its depth and framebuffer), kept until it is on the window, and the sync
-    // object that signals when its pixels are done (null: none waits).
-    bool latePresent = false;
-    uint32_t lastColor = 0;
-    int lastW = 0, lastH = 0;
-    void* lastReady = nullptr;
     RenderTarget shadowAtlas;
     std::unordered_map<const ShadowProjector*, Silhouette> silhouetteTiles;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
@@ -151,11 +144,6 @@ struct RenderSystem::Impl {
     // Glyph quads of a world text in its object's local x/y plane, placed by its anchor.
     FontAtlas* BuildText(const TextMesh& t, Mesh& m);
     void DrawWorldTexts(const Camera& cam);
-
-    // Showing the frame (RenderSystem.cpp).
-    void PaintOverlays(RenderSystem& system, bool flipY);
-    void HandOverFrame();
-    void ShowLastFrame();
 
     // Post-processing (RenderPostProcessPass.cpp).
     static PostSettings PostFor(const Camera& cam);

@@ -30,7 +30,7 @@ public:
     void Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, bool flipY = false);
     /// A block of plain lines on a dark panel at the top left, in pixels (debug read-outs).
     void PaintPanel(GpuCache& gpu, ShaderLibrary& shaders, int width, int height,
-                    const std::vector<std::string>& lines, bool flipY = false);
+                    const std::vector<std::string>& lines);
     void Release();
     FontLibrary& fonts() { return fonts_; }
 
