@@ -413,18 +413,22 @@ def settings_body(name, root_path):
 
 
 def race_pause():
-    settings = "RacePause/Panel/Settings"
+    # The settings screen closes its parent (SettingGameplay::ClosePanel): it and the buttons sit
+    # right under the root, which holds the backdrop, so a close takes the backdrop with it.
+    settings = "RacePause/Settings"
+    frame_w, frame_h = 1600, 900
     buttons = [("Resume", "RESUME", "Resume"), ("Restart", "RESTART", "Restart"), ("Home", "HOME", "Home"),
                ("Reset", "RESET", "ResetSetting")]
-    row = [button(n, BOTTOM, (-450 + i * 300, 30), (260, 80), caption,
+    # Along the frame's bottom edge: placed from the screen's centre, as the frame is.
+    frame_bottom = ([0.5, 0.5], [0.5, 0.5], [0.5, 0])
+    row = [button(n, frame_bottom, (-450 + i * 300, 30 - frame_h // 2), (260, 80), caption,
                   [call(settings + ":SettingGameplay", method)], caption_size=28, sprite=MENU_BUTTON, color=WHITE)
            for i, (n, caption, method) in enumerate(buttons)]
-    panel = node("Panel", CENTRE, (0, 0), (1600, 900), [image("UI/panel_dark", DARK)], [
-        label("Title", "PAUSED", TOP, (0, -20), (800, 80), size=56, color=ACCENT, style=1),
-        {"template": "ui/SettingsBody", "name": "Settings"},
-    ] + row)
+    frame = node("Frame", CENTRE, (0, 0), (frame_w, frame_h), [image("UI/panel_dark", DARK)], [
+        label("Title", "PAUSED", TOP, (0, -20), (800, 80), size=56, color=ACCENT, style=1)])
     # Dark enough that the HUD under the panel does not read through its edges.
-    root = node("RacePause", comps=[image("UI/white", [0, 0, 0, 0.85])], children=[panel])
+    root = node("RacePause", comps=[image("UI/white", [0, 0, 0, 0.85])],
+                children=[frame, {"template": "ui/SettingsBody", "name": "Settings"}] + row)
     return {"objects": [root]}
 
 

@@ -324,7 +324,6 @@ void MotocrossUIRaceManager::SetQuality() {
 void MotocrossUIRaceManager::Setting() {
     if (!setting || settingGameplay) return;
     GameObject* panel = Instantiate(setting.get(), transform());
-    pausePanel_ = panel;
     // Under the HUD's popups, so that the panel's confirmations open over it.
     if (PopupManager* popups = PopupManager::instance.get();
         popups && popups->transform()->parent() == transform())
@@ -359,9 +358,6 @@ void MotocrossUIRaceManager::Resume() {
     if (auto* m = MotocrossRaceManager::instance.get()) m->Pause(true);
     if (playerInfo)
         if (auto* bike = playerInfo->GetComponent<MotocrossController>()) bike->Awake();
-    // The panel closes only its own part; its backdrop would stay over the HUD and take every touch.
-    if (pausePanel_) Destroy(pausePanel_.get());
-    pausePanel_ = nullptr;
     ShowRaceControls();
     // The scheme may have changed in the panel: the bikes re-read it as they are shown again,
     // and the on-screen controls follow it here.

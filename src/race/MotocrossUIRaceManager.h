@@ -154,6 +154,5 @@ private:
     void ShowRaceControls();
     bool pauseAxisWasDown_ = false;
     std::vector<Ref<GameObject>> hiddenForPause_;  // the race controls that were shown at the pause
-    Ref<GameObject> pausePanel_;                   // the whole panel, its full-screen backdrop too
     BackHandler back_;
 };

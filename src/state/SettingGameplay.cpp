@@ -191,6 +191,7 @@ void SettingGameplay::ToDefault() {
 }
 
 void SettingGameplay::ClosePanel() {
+    // The parent is the whole panel: the pause panel with its backdrop in a race, the page in the menu.
     Transform* parent = transform()->parent();
     ::Destroy(parent ? parent->gameObject() : gameObject());
 }
@@ -209,4 +210,5 @@ void SettingGameplay::Restart() {
 
 void SettingGameplay::Home() {
     if (auto* hud = MotocrossUIRaceManager::instance.get()) hud->Home();
+    ClosePanel();
 }
