@@ -25,9 +25,25 @@ struct ProfilerState {
     bool open = false, sampleCpu = false;
     Clock::time_point frameStart;
     std::array<double, kPhases> phases{};
+    // Every closed frame since the start, for a run's own summary.
     std::array<double, kPhases> totals{};
-    double worst = 0;
+    double totalSeconds = 0, worst = 0;
+    int totalFrames = 0;
 };
+
+// Mean, rate and phase shares of `frames` frames that took `total` seconds in all.
+void Summarise(int frames, double total, const std::array<double, kPhases>& phases, FrameSummary& out) {
+    out.frames = frames;
+    if (frames == 0) return;
+    out.meanMs = total * 1000 / frames;
+    out.fps = total > 0 ? frames / total : 0;
+    if (total <= 0) return;
+    auto share = [&](FramePhase p) { return std::clamp(phases[size_t(p)] / total, 0.0, 1.0); };
+    out.physicsShare = share(FramePhase::Physics);
+    out.drawingShare = share(FramePhase::Drawing);
+    out.driverShare = share(FramePhase::Driver);
+    out.logicShare = std::max(0.0, share(FramePhase::Engine) - out.physicsShare - out.drawingShare);
+}
 
 ProfilerState& S() {
     static ProfilerState s;
@@ -46,7 +62,9 @@ void FrameProfiler::BeginFrame() {
         r.cpuSeconds = s.sampleCpu ? FrameProfiler::ProcessCpuSeconds() : 0;
         r.phases = s.phases;
         for (int p = 0; p < kPhases; ++p) s.totals[size_t(p)] += s.phases[size_t(p)];
+        s.totalSeconds += r.seconds;
         s.worst = std::max(s.worst, r.seconds);
+        ++s.totalFrames;
         s.next = (s.next + 1) % int(s.ring.size());
         s.count = std::min(s.count + 1, int(s.ring.size()));
     }
@@ -65,34 +83,31 @@ FrameSummary FrameProfiler::LastSecond() {
         s.ring[size_t((s.next + int(s.ring.size()) - 1) % int(s.ring.size()))].end;
     double total = 0, oldestCpu = 0, newestCpu = 0;
     std::array<double, kPhases> phases{};
+    int frames = 0;
     for (int i = 1; i <= s.count; ++i) {
         const FrameRecord& r = s.ring[size_t((s.next + int(s.ring.size()) - i) % int(s.ring.size()))];
         if (newest - r.end > std::chrono::seconds(1)) break;
         if (i == 1) newestCpu = r.cpuSeconds;
         oldestCpu = r.cpuSeconds;
-        ++out.frames;
+        ++frames;
         total += r.seconds;
         out.worstMs = std::max(out.worstMs, r.seconds * 1000);
         for (int p = 0; p < kPhases; ++p) phases[size_t(p)] += r.phases[size_t(p)];
     }
-    out.meanMs = total * 1000 / out.frames;
-    out.fps = total > 0 ? out.frames / total : 0;
-    if (total > 0) {
-        auto share = [&](FramePhase p) { return std::clamp(phases[size_t(p)] / total, 0.0, 1.0); };
-        out.physicsShare = share(FramePhase::Physics);
-        out.drawingShare = share(FramePhase::Drawing);
-        out.driverShare = share(FramePhase::Driver);
-        out.logicShare = std::max(0.0, share(FramePhase::Engine) - out.physicsShare - out.drawingShare);
-    }
+    Summarise(frames, total, phases, out);
     if (out.frames > 1 && oldestCpu > 0) out.cpuMs = (newestCpu - oldestCpu) * 1000 / (out.frames - 1);
     return out;
 }
 
 void FrameProfiler::Reset() { S() = ProfilerState{}; }
 
-double FrameProfiler::TotalSeconds(FramePhase phase) { return S().totals[size_t(phase)]; }
-
-double FrameProfiler::WorstFrameSeconds() { return S().worst; }
+FrameSummary FrameProfiler::SinceStart() {
+    const ProfilerState& s = S();
+    FrameSummary out;
+    Summarise(s.totalFrames, s.totalSeconds, s.totals, out);
+    out.worstMs = s.worst * 1000;
+    return out;
+}
 
 void FrameProfiler::SetSampleCpu(bool on) { S().sampleCpu = on; }
 

@@ -24,10 +24,8 @@ public:
     /// The frames closed within the last second of real time.
     static FrameSummary LastSecond();
     static void Reset();
-    /// Seconds spent in a phase over every frame closed since the start (or Reset).
-    static double TotalSeconds(FramePhase phase);
-    /// The longest frame closed since the start (or Reset), in seconds.
-    static double WorstFrameSeconds();
+    /// The same over every frame closed since the start (or Reset), without the CPU time.
+    static FrameSummary SinceStart();
     /// Process CPU time is a system call per frame: sampled only while a read-out wants it.
     static void SetSampleCpu(bool on);
     /// CPU time of the process so far, every thread.

@@ -21,9 +21,7 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& local, const Matr
     Vector3 e = local.size() * 0.5f;
     glm::mat3 a(model);
     Vector3 we = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
-    for (const Plane& p : planes)
-        if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), we) < 0) return false;
-    return true;
+    return RenderSystem::Impl::BoxInView(planes, c, we);
 }
 
 // Shaders by the order their surfaces are best drawn in: objects, then the road lying on the
@@ -54,8 +52,7 @@ std::array<RenderSystem::Impl::Plane, 6> RenderSystem::Impl::FrustumOf(const Mat
     return out;
 }
 
-bool RenderSystem::Impl::BoxInView(const std::array<Plane, 6>& planes, const Bounds& box) {
-    const Vector3 c = box.center(), e = box.size() * 0.5f;
+bool RenderSystem::Impl::BoxInView(const std::array<Plane, 6>& planes, const Vector3& c, const Vector3& e) {
     for (const Plane& p : planes)
         if (Vec3::Dot(p.n, c) + p.d + Vec3::Dot(glm::abs(p.n), e) < 0) return false;
     return true;

@@ -426,14 +426,13 @@ void HandleWindowKeys(RenderSystem& renderer) {
 }
 
 // Where a run's frames went on the game's thread, for comparing builds beside the frame time.
-void LogPhases(int frames) {
-    auto ms = [&](FramePhase p) { return FrameProfiler::TotalSeconds(p) * 1000.0 / frames; };
-    const double physics = ms(FramePhase::Physics), drawing = ms(FramePhase::Drawing);
+void LogPhases() {
+    const FrameSummary f = FrameProfiler::SinceStart();
     Logf(
         "a frame: physics {:.2f} ms, logic {:.2f} ms, drawing {:.2f} ms, GL driver {:.2f} ms; worst frame "
         "{:.1f} ms",
-        physics, std::max(0.0, ms(FramePhase::Engine) - physics - drawing), drawing, ms(FramePhase::Driver),
-        FrameProfiler::WorstFrameSeconds() * 1000.0);
+        f.physicsShare * f.meanMs, f.logicShare * f.meanMs, f.drawingShare * f.meanMs,
+        f.driverShare * f.meanMs, f.worstMs);
 }
 
 int RunWindowed(const AppOptions& o) {
@@ -486,7 +485,7 @@ int RunWindowed(const AppOptions& o) {
                 Logf("{} frames in {:.1f} s: {:.1f} ms a frame, {:.1f} ms of CPU a frame", frames, seconds,
                      seconds * 1000.0 / frames,
                      (FrameProfiler::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames);
-            if (frames > 1) LogPhases(frames);
+            if (frames > 1) LogPhases();
             if (App::quitRequested()) code = App::exitCode();
         }
     }

@@ -42,8 +42,11 @@ struct RenderSystem::Impl {
     };
     /// Frustum planes of a view-projection matrix (pointing inwards).
     static std::array<Plane, 6> FrustumOf(const Matrix4& viewProj);
-    /// Whether a box in the world is at least partly inside the planes.
-    static bool BoxInView(const std::array<Plane, 6>& planes, const Bounds& box);
+    /// Whether a box in the world (its middle and half its size) is at least partly inside the planes.
+    static bool BoxInView(const std::array<Plane, 6>& planes, const Vector3& centre, const Vector3& halfSize);
+    static bool BoxInView(const std::array<Plane, 6>& planes, const Bounds& box) {
+        return BoxInView(planes, box.center(), box.size() * 0.5f);
+    }
 
     /// An axis-aligned box (in a projector's clip space for the shadows).
     struct Bounds3 {
@@ -117,10 +120,10 @@ struct RenderSystem::Impl {
     void SetupCamera(const Camera& cam, int vw, int vh);
     void Clear(const Camera& cam);
     void Collect(const Camera& cam, const std::array<Plane, 6>& planes);
-    // Part batches (RenderPartBatch.cpp): placed once a frame, one draw item per material.
-    void PrepareBatches();
     // Uploads the textures of renderers enabled since the last look, before anything draws them.
     void UploadNewTextures();
+    // Part batches (RenderPartBatch.cpp): placed once a frame, one draw item per material.
+    void PrepareBatches();
     void CollectBatches(const Camera& cam, uint32_t mask, const std::array<Plane, 6>& planes, float focal);
     // Draws the silhouettes of the batches among a shadow target's renderers, grows `caster`.
     void BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProj,
