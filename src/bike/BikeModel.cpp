@@ -431,16 +431,11 @@ std::shared_ptr<Mesh> BuildWheel(float radius, bool brakeDisc, int detail) {
 
 /// One copy of each mesh while any bike uses it: eight bikes share their geometry. `build(detail)`
 /// makes the mesh; where something draws, its far forms too (the same build, coarser).
-std::shared_ptr<Mesh> Shared(const std::string& key,
-                             const std::function<std::shared_ptr<Mesh>(int)>& build) {
+std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>(int)>& build) {
     static std::map<std::string, std::weak_ptr<Mesh>> cache;
     if (auto m = cache[key].lock()) return m;
     auto m = build(0);
-    if (RenderSystem::Current()) {
-        auto mid = build(1);
-        mid->farForm = build(2);
-        m->farForm = std::move(mid);
-    }
+    if (RenderSystem::Current()) m->SetFarForms(build(1), build(2));
     cache[key] = m;
     return m;
 }
@@ -518,7 +513,8 @@ void BikeModel::Awake() {
     Transform* forkLower = AddPart(fork, "ForkLower", Shared("forkLower", BuildForkLower), false);
     Transform* arm = AddPart(
         root, "Swingarm",
-        Shared(Key("swingarm", armLength), [&](int detail) { return BuildSwingarm(armLength, detail); }), false);
+        Shared(Key("swingarm", armLength), [&](int detail) { return BuildSwingarm(armLength, detail); }),
+        false);
     Transform* shockBody = AddPart(root, "ShockBody", Shared("shockBody", BuildShockBody), false);
     Transform* shockRod = AddPart(arm, "ShockRod", Shared("shockRod", BuildShockRod), false);
     AddPart(front, "WheelMesh",

@@ -29,6 +29,11 @@ public:
     /// A coarser form of the same shape for far views (drawn by a PartBatch far away and in its
     /// shadow); null: the mesh itself; an empty mesh: too small to draw far away.
     std::shared_ptr<const Mesh> farForm;
+    /// Hangs `middle` and `far` (in that order) under this mesh as its far forms.
+    void SetFarForms(std::shared_ptr<Mesh> middle, std::shared_ptr<const Mesh> far) {
+        middle->farForm = std::move(far);
+        farForm = std::move(middle);
+    }
 
     std::vector<uint32_t>& triangles() { return submeshes[0]; }
     const std::vector<uint32_t>& triangles() const { return submeshes[0]; }

@@ -86,8 +86,7 @@ MeshPtr Primitives::Get(const std::string& name) {
     MeshPtr m;
     // Round shapes carry far forms with fewer segments (for batched riders far away).
     auto chain = [](MeshPtr mesh, MeshPtr mid, MeshPtr far) {
-        mid->farForm = std::move(far);
-        mesh->farForm = std::move(mid);
+        mesh->SetFarForms(std::move(mid), std::move(far));
         return mesh;
     };
     if (name == "Cube")

@@ -338,8 +338,8 @@ void AddTreeStretch(Transform* parent, const std::string& name, const std::vecto
     GameObject* stretch = NewChild(parent, name, Layers::Prop);
     GameObject* near = NewChild(stretch->transform(), name + "Near", Layers::Prop);
     GameObject* far = NewChild(stretch->transform(), name + "Far", Layers::Prop);
-    AddVisual(near, DressingMeshes::KitAt(nearKit, trees), kPropMaterial);
-    AddVisual(far, DressingMeshes::KitAt(farKit, trees), kPropMaterial);
+    AddDrawnVisual(near, DressingMeshes::KitAt(nearKit, trees), kPropMaterial);
+    AddDrawnVisual(far, DressingMeshes::KitAt(farKit, trees), kPropMaterial);
     float scales = 0;
     for (const DressingPlace& t : trees) scales += t.scale;
     auto* lod = stretch->AddComponent<LODGroup>();
