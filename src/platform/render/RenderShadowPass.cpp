@@ -138,16 +138,11 @@ int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToC
 }
 }  // namespace
 
-void RenderSystem::Impl::RenderSilhouettes() {
+void RenderSystem::Impl::PlanSilhouettes() {
     shadowCasters.clear();
     silhouetteTiles.clear();
-    ScreenProgram* p = shaders.Screen("silhouette");
-    if (!p->id) return;
-    struct Job {
-        ShadowProjector* projector;
-        int w, h;
-    };
-    std::vector<Job> jobs;
+    silhouetteJobs.clear();
+    if (!shaders.Screen("silhouette")->id) return;
     const auto views = ScreenViews(screenW, screenH);
     for (ShadowProjector* sp : ShadowProjector::all()) {
         if (!sp->gameObject()->activeInHierarchy() || !sp->target.get()) continue;
@@ -155,9 +150,23 @@ void RenderSystem::Impl::RenderSilhouettes() {
             silhouetteTiles[sp].unseen = true;
             continue;
         }
-        jobs.push_back({sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512)});
+        SilhouetteJob job{sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512),
+                          sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()};
+        for (MeshRenderer* r : job.renderers) {
+            shadowCasters.insert(r);
+            // A batch holding a caster is drawn after the shadows, like the caster itself.
+            if (PartBatch* b = r->batchedBy; b && b->shadowMesh()) b->caster = true;
+        }
+        silhouetteJobs.push_back(std::move(job));
     }
-    if (jobs.empty()) return;
+    silhouettesPending = !silhouetteJobs.empty();
+}
+
+void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, int vw, int vh) {
+    silhouettesPending = false;
+    ScreenProgram* p = shaders.Screen("silhouette");
+    if (!p->id || silhouetteJobs.empty()) return;
+    const std::vector<SilhouetteJob>& jobs = silhouetteJobs;
     // Shelf packing with a pixel of clear border round each tile, shrunk until it fits.
     const int atlasW = 1024, maxH = 2048;
     std::vector<Vector4> tiles;
@@ -166,7 +175,7 @@ void RenderSystem::Impl::RenderSilhouettes() {
         tiles.clear();
         int x = 0, y = 0;
         shelfH = 0;
-        for (const Job& j : jobs) {
+        for (const SilhouetteJob& j : jobs) {
             int w = std::max(8, int(float(j.w) * shrink)) + 2, h = std::max(8, int(float(j.h) * shrink)) + 2;
             if (x + w > atlasW) {
                 x = 0;
@@ -207,9 +216,7 @@ void RenderSystem::Impl::RenderSilhouettes() {
         }
         glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(vp));
         Bounds3 caster;
-        const auto renderers = sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>();
-        for (MeshRenderer* r : renderers) {
-            shadowCasters.insert(r);
+        for (MeshRenderer* r : jobs[i].renderers) {
             if (!r->castShadows || !r->enabled() || r->batchedBy) continue;
             MeshFilter* f = r->GetComponent<MeshFilter>();
             if (!f || !f->mesh) continue;
@@ -224,10 +231,15 @@ void RenderSystem::Impl::RenderSilhouettes() {
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
             stats.drawCalls++;
         }
-        BatchSilhouettes(renderers, vp, caster);
+        BatchSilhouettes(jobs[i].renderers, vp, caster);
         if (caster.lo.x <= caster.hi.x) silhouette.receiver = ReceiverBox(caster);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
     glEnable(GL_DEPTH_TEST);
+    ResetState();
 }
 
 void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& vp,
@@ -238,7 +250,6 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
         PartBatch* b = r->batchedBy;
         if (!b || !b->shadowMesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
         drawn.push_back(b);
-        b->caster = true;  // drawn after the shadows, like any shadow target's renderer
         const GpuMesh* g = gpu->Mesh(*b->shadowMesh());
         if (!g) continue;
         if (!p) {
@@ -326,6 +337,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     for (ShadowProjector* sp : ShadowProjector::all()) {
         const GameObject* go = sp->gameObject();
         if (!go->activeInHierarchy() || !((cullingMask >> (go->layer & 31)) & 1u)) continue;
+        if (silhouettesPending) DrawSilhouettes(target, vx, vy, vw, vh);  // this view casts first
         auto it = silhouetteTiles.find(sp);
         if (it != silhouetteTiles.end() && it->second.unseen) continue;
         bool blob = it == silhouetteTiles.end() || !sp->target.get();

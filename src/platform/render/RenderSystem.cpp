@@ -126,7 +126,7 @@ void RenderSystem::RenderFrame() {
     m.scene.Ensure(sceneW, sceneH);
     m.UploadNewTextures();
     m.PrepareBatches();
-    m.RenderSilhouettes();
+    m.PlanSilhouettes();
     bool drewScreen = false;
     for (Camera* cam : cams) {
         for (auto& hook : cam->onPreRender) hook(*cam);

@@ -221,6 +221,31 @@ TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
     }
 }
 
+TEST_F(RenderSceneTest, ADropShadowFallsInACamerasPictureAndOnTheScreenAlike) {
+    // The silhouettes are drawn once a frame by the first view to cast them: a camera drawing
+    // into a texture before the screen, or the screen's view after its opaque pass.
+    for (bool screenToo : {false, true}) {
+        SCOPED_TRACE(screenToo ? "a picture, then the screen" : "a picture alone");
+        ShadowScene(true);
+        GameObject* pictureCamera = engine->CreateObject("Picture Camera");
+        pictureCamera->transform()->SetPosition({0, 6, -6});
+        pictureCamera->transform()->SetEulerAngles({45, 0, 0});
+        Camera* picture = pictureCamera->AddComponent<Camera>();
+        picture->targetTexture = Texture::CreateRenderTarget(64, 64);
+        if (screenToo) AddCamera({0, 6, -6}, {45, 0, 0});
+        Render();
+        ASSERT_TRUE(renderer->ReadTexture(*picture->targetTexture));
+        const float shaded = picture->targetTexture->GetPixel(32, 32).r;
+        const float lit = picture->targetTexture->GetPixel(10, 32).r;
+        EXPECT_LT(shaded, lit - 0.2f) << "the picture shows the shadow";
+        EXPECT_GT(picture->targetTexture->GetPixel(40, 32).r, lit - 0.1f)
+            << "of the box's outline (a metre beside it the ground is lit), not a round blob";
+        if (screenToo)
+            EXPECT_LT(Mean(0.485f, 0.485f, 0.515f, 0.515f).r, Mean(0.1f, 0.485f, 0.2f, 0.515f).r - 0.2f)
+                << "and so does the screen";
+    }
+}
+
 TEST_F(RenderSceneTest, AShadowOutOfSightIsNeitherDrawnNorCast) {
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
     GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));

@@ -72,6 +72,12 @@ struct RenderSystem::Impl {
     RenderTarget scene, post, bloomA, bloomB;
     RenderTarget shadowAtlas;
     std::unordered_map<const ShadowProjector*, Silhouette> silhouetteTiles;
+    struct SilhouetteJob {
+        ShadowProjector* projector;
+        int w, h;
+        std::vector<MeshRenderer*> renderers;  // the target's
+    };
+    std::vector<SilhouetteJob> silhouetteJobs;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
     std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
     uint32_t emptyVao = 0;
@@ -135,7 +141,13 @@ struct RenderSystem::Impl {
     void DrawSkidmarks();
     // Every projector's silhouette goes into one atlas, drawn in one pass: software GL finishes
     // all drawing into a texture before it is sampled, so one target costs one such wait.
-    void RenderSilhouettes();
+    // Planned before any camera collects (it names the renderers drawn after the shadows); drawn
+    // once a frame, by the first view that casts them: after its opaque pass is sent off, as
+    // software GL bins on this thread while it rasterises that pass on its own, and the
+    // shadows then wait for that pass anyway. Each call draws into `target` again afterwards.
+    void PlanSilhouettes();
+    void DrawSilhouettes(RenderTarget& target, int vx, int vy, int vw, int vh);
+    bool silhouettesPending = false;
     // Screen rectangle (in target pixels) covered by a box of a projector's clip space, clipped at
     // the near plane; false when off screen.
     bool DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw, int vh,
