@@ -20,7 +20,8 @@ class MeshRenderer;
 /// Renderers past the first `kMaxParts`, and tinted ones, are drawn on their own.
 /// Far from a camera it draws coarser forms, as a LODGroup would: level i + 1 (each part's mesh's
 /// `farForm` taken i + 1 times, merged the same way) once the batch stands less than
-/// `screenHeights[i]` of the view tall. The drop shadow is drawn from level 1.
+/// `screenHeights[i]` of the view tall. The drop shadow is drawn from level 1, or from the
+/// coarser level the view that casts it draws the batch at.
 class PartBatch : public Component {
 public:
     static constexpr int kMaxParts = 48;
@@ -57,7 +58,7 @@ public:
     const MeshPtr& mesh() const { return MeshOfLevel(0); }
     /// The merged parts of a level (the coarsest there is when asked for more).
     const MeshPtr& MeshOfLevel(int level) const;
-    /// What the drop shadow is drawn from: a silhouette a few pixels across.
+    /// What the drop shadow is drawn from (at the finest): a silhouette a few pixels across.
     const MeshPtr& shadowMesh() const { return MeshOfLevel(1); }
     /// The level `camera` draws in pass `pass` from `eye`, where `focal` is its projection's
     /// vertical scale (as LODGroup::Shows).
@@ -87,7 +88,7 @@ public:
 private:
     std::vector<Part> parts_;
     std::vector<Group> groups_;
-    std::vector<MeshPtr> forms_;  // merged, finest first; empty: nothing to draw
+    std::vector<MeshPtr> forms_;     // merged, finest first; empty: nothing to draw
     std::vector<float> thresholds_;  // `screenHeights` for the levels there are, then 0
     LevelChoices levels_;
     std::vector<Matrix4> matrices_, shadowMatrices_;

@@ -170,6 +170,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
 void RenderSystem::Impl::RenderCamera(Camera& cam, RenderTarget& target, int vx, int vy, int vw, int vh) {
     if (vw <= 0 || vh <= 0) return;
     stats.cameras++;
+    viewCamera = &cam;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -205,4 +206,5 @@ void RenderSystem::Impl::RenderCamera(Camera& cam, RenderTarget& target, int vx,
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     boundVao = 0;
+    viewCamera = nullptr;
 }

@@ -227,8 +227,10 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
             glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
             glBindVertexArray(g->vao);
             boundVao = g->vao;
-            for (auto [first, count] : g->submeshes)
+            for (auto [first, count] : g->submeshes) {
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
+                stats.triangles += int(count / 3);
+            }
             stats.drawCalls++;
         }
         BatchSilhouettes(jobs[i].renderers, vp, caster);
@@ -250,7 +252,10 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
         PartBatch* b = r->batchedBy;
         if (!b || !b->shadowMesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;
         drawn.push_back(b);
-        const GpuMesh* g = gpu->Mesh(*b->shadowMesh());
+        // Never finer than the shadow's own form, nor than the view that casts it draws the batch.
+        const int level =
+            viewCamera ? b->LevelFor(viewCamera, cameraStamp, cameraPos, std::abs(proj[1][1])) : 1;
+        const GpuMesh* g = gpu->Mesh(*b->MeshOfLevel(std::max(1, level)));
         if (!g) continue;
         if (!p) {
             p = shaders.Screen("silhouetteParts");
@@ -271,6 +276,7 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
         for (auto [first, n] : g->submeshes) count += n;
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
         stats.drawCalls++;
+        stats.triangles += int(count / 3);
     }
 }
 

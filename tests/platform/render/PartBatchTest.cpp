@@ -162,6 +162,36 @@ TEST_F(PartBatchTest, CastsTheDropShadowOfItsParts) {
         << "two materials, the ground, one silhouette, one decal";
 }
 
+// The silhouette is drawn from the first far form, or from the batch's form in the view that
+// casts it once that is coarser: a far rider's shadow is a few pixels on screen.
+TEST_F(PartBatchTest, ItsShadowIsNeverFinerThanTheBatchAsTheViewSeesIt) {
+    root->AddComponent<PartBatch>();
+    size_t forms[3] = {};  // triangles of each level
+    for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
+        const Mesh* form = f->mesh.get();
+        for (size_t& n : forms) {
+            n += form->triangles().size() / 3;
+            if (form->farForm) form = form->farForm.get();
+        }
+    }
+    GameObject* shadow = engine->CreateObject("Shadow");
+    shadow->transform()->SetPosition({0, 5, 0});
+    shadow->transform()->SetEulerAngles({90, 0, 0});
+    auto* projector = shadow->AddComponent<ShadowProjector>();
+    projector->target = root->transform();
+    projector->orthographicSize = 3.0f;
+    Camera* cam = Camera::main();
+    auto trianglesAt = [&](float z) {
+        cam->transform()->SetPosition({0, 1, z});
+        Render();
+        return size_t(renderer->stats().triangles);
+    };
+    EXPECT_EQ(trianglesAt(-6), forms[0] + forms[1]) << "near: whole, its shadow from the first far form";
+    EXPECT_EQ(trianglesAt(-35), forms[1] + forms[1]);
+    EXPECT_EQ(trianglesAt(-200), forms[2] + forms[2]) << "far: both from the coarsest";
+    EXPECT_EQ(trianglesAt(-6), forms[0] + forms[1]) << "and back once near";
+}
+
 TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
     auto* batch = root->AddComponent<PartBatch>();
     Render();

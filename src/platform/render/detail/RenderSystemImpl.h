@@ -92,6 +92,7 @@ struct RenderSystem::Impl {
     Material defaultMaterial;
 
     // The camera being drawn.
+    const Camera* viewCamera = nullptr;
     Matrix4 view{1}, proj{1}, viewProj{1};
     Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
     Vector3 lightDir{0, 1, 0}, lightColor{0};
