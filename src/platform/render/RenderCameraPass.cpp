@@ -192,7 +192,7 @@ void RenderSystem::Impl::RenderCamera(Camera& cam, RenderTarget& target, int vx,
     DrawSkidmarks();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (silhouettesPending && flipY) DrawSilhouettes(target, vx, vy, vw, vh);  // a screen view
+    if (silhouettesPending && !cam.targetTexture) DrawSilhouettes(target, vx, vy, vw, vh);
     DrawShadows(target, vx, vy, vw, vh);
     ResetState();
     for (const DrawItem& it : casters) Draw(it);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "platform/render/PartBatch.h"
@@ -55,6 +56,29 @@ protected:
         }
         return {worst, float(off) / float(a.size() / 4)};
     }
+
+    // Triangles of each level of the batch's forms: the parts' meshes, then their far forms.
+    std::array<size_t, 3> FormTriangles() const {
+        std::array<size_t, 3> forms{};
+        for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
+            const Mesh* form = f->mesh.get();
+            for (size_t& n : forms) {
+                n += form->triangles().size() / 3;
+                if (form->farForm) form = form->farForm.get();
+            }
+        }
+        return forms;
+    }
+
+    // The triangles of a frame seen from `z` metres along the view's axis.
+    size_t TrianglesFrom(float z) {
+        Camera::main()->transform()->SetPosition({0, 1, z});
+        Render();
+        return size_t(renderer->stats().triangles);
+    }
+
+    // A projector 5 m above the origin, looking down, casts the parts' shadow.
+    void CastShadowFromAbove() { AddProjectorAbove(root->transform(), 5, 3.0f)->opacity = 0.8f; }
 
     GameObject *root = nullptr, *box = nullptr, *arm = nullptr, *sphere = nullptr;
     MaterialPtr red, green;
@@ -144,13 +168,7 @@ TEST_F(PartBatchTest, CastsTheDropShadowOfItsParts) {
     root->AddComponent<PartBatch>();
     root->transform()->SetPosition({0, 1.5f, 0});
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
-    GameObject* shadow = engine->CreateObject("Shadow");
-    shadow->transform()->SetPosition({0, 5, 0});
-    shadow->transform()->SetEulerAngles({90, 0, 0});  // looking down
-    auto* projector = shadow->AddComponent<ShadowProjector>();
-    projector->target = root->transform();
-    projector->orthographicSize = 3.0f;
-    projector->opacity = 0.8f;
+    CastShadowFromAbove();
     Camera* cam = Camera::main();
     cam->transform()->SetPosition({0, 6, -6});
     cam->transform()->SetEulerAngles({45, 0, 0});  // looks at the origin, below the parts
@@ -166,30 +184,12 @@ TEST_F(PartBatchTest, CastsTheDropShadowOfItsParts) {
 // casts it once that is coarser: a far rider's shadow is a few pixels on screen.
 TEST_F(PartBatchTest, ItsShadowIsNeverFinerThanTheBatchAsTheViewSeesIt) {
     root->AddComponent<PartBatch>();
-    size_t forms[3] = {};  // triangles of each level
-    for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
-        const Mesh* form = f->mesh.get();
-        for (size_t& n : forms) {
-            n += form->triangles().size() / 3;
-            if (form->farForm) form = form->farForm.get();
-        }
-    }
-    GameObject* shadow = engine->CreateObject("Shadow");
-    shadow->transform()->SetPosition({0, 5, 0});
-    shadow->transform()->SetEulerAngles({90, 0, 0});
-    auto* projector = shadow->AddComponent<ShadowProjector>();
-    projector->target = root->transform();
-    projector->orthographicSize = 3.0f;
-    Camera* cam = Camera::main();
-    auto trianglesAt = [&](float z) {
-        cam->transform()->SetPosition({0, 1, z});
-        Render();
-        return size_t(renderer->stats().triangles);
-    };
-    EXPECT_EQ(trianglesAt(-6), forms[0] + forms[1]) << "near: whole, its shadow from the first far form";
-    EXPECT_EQ(trianglesAt(-35), forms[1] + forms[1]);
-    EXPECT_EQ(trianglesAt(-200), forms[2] + forms[2]) << "far: both from the coarsest";
-    EXPECT_EQ(trianglesAt(-6), forms[0] + forms[1]) << "and back once near";
+    const std::array<size_t, 3> forms = FormTriangles();
+    CastShadowFromAbove();
+    EXPECT_EQ(TrianglesFrom(-6), forms[0] + forms[1]) << "near: whole, its shadow from the first far form";
+    EXPECT_EQ(TrianglesFrom(-35), forms[1] + forms[1]);
+    EXPECT_EQ(TrianglesFrom(-200), forms[2] + forms[2]) << "far: both from the coarsest";
+    EXPECT_EQ(TrianglesFrom(-6), forms[0] + forms[1]) << "and back once near";
 }
 
 TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
@@ -231,26 +231,13 @@ TEST_F(PartBatchTest, MergedMeshLivesInTheRenderersCopyAndReadsBackWhole) {
 // boxes are drawn as they are), near it draws them whole; its drop shadow is the first far form.
 TEST_F(PartBatchTest, FarAwayItDrawsThePartsFarForms) {
     auto* batch = root->AddComponent<PartBatch>();
-    size_t forms[3] = {};  // triangles of each level
-    for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
-        const Mesh* form = f->mesh.get();
-        for (size_t& n : forms) {
-            n += form->triangles().size() / 3;
-            if (form->farForm) form = form->farForm.get();
-        }
-    }
+    const std::array<size_t, 3> forms = FormTriangles();
     ASSERT_LT(forms[1], forms[0]);
     ASSERT_LT(forms[2], forms[1]);
-    Camera* cam = Camera::main();
-    auto trianglesAt = [&](float z) {
-        cam->transform()->SetPosition({0, 1, z});
-        Render();
-        return renderer->stats().triangles;
-    };
-    EXPECT_EQ(trianglesAt(-6), forms[0]);
-    EXPECT_EQ(trianglesAt(-35), forms[1]);
-    EXPECT_EQ(trianglesAt(-200), forms[2]);
-    EXPECT_EQ(trianglesAt(-6), forms[0]) << "whole again once near";
+    EXPECT_EQ(TrianglesFrom(-6), forms[0]);
+    EXPECT_EQ(TrianglesFrom(-35), forms[1]);
+    EXPECT_EQ(TrianglesFrom(-200), forms[2]);
+    EXPECT_EQ(TrianglesFrom(-6), forms[0]) << "whole again once near";
     ASSERT_TRUE(batch->shadowMesh());
     EXPECT_EQ(batch->shadowMesh(), batch->MeshOfLevel(1));
     EXPECT_NE(batch->MeshOfLevel(1), batch->mesh());

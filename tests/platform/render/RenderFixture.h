@@ -24,6 +24,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ShadowProjector.h"
 #include "platform/window/Window.h"
 
 struct Rgb {
@@ -93,6 +94,17 @@ protected:
         go->transform()->SetPosition(pos);
         go->transform()->SetEulerAngles(euler);
         return go->AddComponent<Camera>();
+    }
+
+    // A drop-shadow projector `height` metres above the origin, looking straight down at `target`.
+    ShadowProjector* AddProjectorAbove(Transform* target, float height, float size) {
+        GameObject* go = engine->CreateObject("Shadow");
+        go->transform()->SetPosition({0, height, 0});
+        go->transform()->SetEulerAngles({90, 0, 0});
+        auto* projector = go->AddComponent<ShadowProjector>();
+        projector->target = target;
+        projector->orthographicSize = size;
+        return projector;
     }
 
     void Render() {

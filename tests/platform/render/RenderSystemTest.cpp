@@ -24,12 +24,8 @@ protected:
         AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
         GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
         if (!shadowed) return nullptr;
-        GameObject* shadow = engine->CreateObject("Shadow");
-        shadow->transform()->SetPosition({0, 4, 0});
-        shadow->transform()->SetEulerAngles({90, 0, 0});  // looking down
-        auto* projector = shadow->AddComponent<ShadowProjector>();
-        if (withTarget) projector->target = box->transform();
-        projector->orthographicSize = withTarget ? 2.0f : 0.6f;
+        auto* projector =
+            AddProjectorAbove(withTarget ? box->transform() : nullptr, 4, withTarget ? 2.0f : 0.6f);
         projector->opacity = 0.8f;
         return projector;
     }
@@ -240,21 +236,17 @@ TEST_F(RenderSceneTest, ADropShadowFallsInACamerasPictureAndOnTheScreenAlike) {
         EXPECT_LT(shaded, lit - 0.2f) << "the picture shows the shadow";
         EXPECT_GT(picture->targetTexture->GetPixel(40, 32).r, lit - 0.1f)
             << "of the box's outline (a metre beside it the ground is lit), not a round blob";
-        if (screenToo)
+        if (screenToo) {
             EXPECT_LT(Mean(0.485f, 0.485f, 0.515f, 0.515f).r, Mean(0.1f, 0.485f, 0.2f, 0.515f).r - 0.2f)
                 << "and so does the screen";
+        }
     }
 }
 
 TEST_F(RenderSceneTest, AShadowOutOfSightIsNeitherDrawnNorCast) {
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
     GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
-    GameObject* shadow = engine->CreateObject("Shadow");
-    shadow->transform()->SetPosition({0, 4, 0});
-    shadow->transform()->SetEulerAngles({90, 0, 0});
-    auto* projector = shadow->AddComponent<ShadowProjector>();
-    projector->target = box->transform();
-    projector->orthographicSize = 2.0f;
+    AddProjectorAbove(box->transform(), 4, 2.0f);
     Camera* cam = AddCamera({0, 6, -6}, {45, 0, 0});
     Render();
     const int inSight = renderer->stats().drawCalls;
@@ -272,12 +264,7 @@ TEST_F(RenderSceneTest, AShadowThatFollowsTheLightFallsAwayFromALowSun) {
     sun->AddComponent<Light>();
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
     GameObject* box = AddShape("Cube", {0, 1.2f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.6f));
-    GameObject* shadow = engine->CreateObject("Shadow");
-    shadow->transform()->SetPosition({0, 5, 0});
-    shadow->transform()->SetEulerAngles({90, 0, 0});  // would look straight down
-    auto* projector = shadow->AddComponent<ShadowProjector>();
-    projector->target = box->transform();
-    projector->orthographicSize = 2.0f;
+    auto* projector = AddProjectorAbove(box->transform(), 5, 2.0f);  // would look straight down
     projector->opacity = 0.8f;
     projector->followLight = true;
     AddCamera({0, 9, 0}, {90, 0, 0});  // straight down on the origin, +x to the right
