@@ -401,6 +401,7 @@ std::optional<std::string> Window::clipboardText() {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr float kFixedStep = 1.0f / 60;
 
 // maxFps < 0 follows the game's own frame-rate target; 0 draws as fast as the machine can.
 void LimitFrameRate(Clock::time_point frameStart, int maxFps) {
@@ -442,6 +443,10 @@ int RunWindowed(const AppOptions& o) {
     std::string screenshot = o.Get("--screenshot");
     int screenshotFrame = int(o.GetNumber("--frames", 30));
     const int maxFps = o.Has("--max-fps") ? std::max(0, int(o.GetNumber("--max-fps", 0))) : -1;
+    // With a fixed step and a seed, two runs draw the same frames, so two builds compare frame for
+    // frame; a clock-driven run's race goes differently each time, and so does its cost.
+    const bool fixedStep = o.Has("--fixed-step");
+    const int timeFrom = std::max(0, int(o.GetNumber("--time-from", 0)));
     if (!Window::Open(config)) return 2;
     int code = 0;
     // Without a sound card the race still runs, silent, after one log line.
@@ -457,8 +462,8 @@ int RunWindowed(const AppOptions& o) {
             code = 2;
         } else {
             auto last = Clock::now(), runStart = last;
-            const double cpuStart = FrameProfiler::ProcessCpuSeconds();
-            int frames = 0;
+            double cpuStart = FrameProfiler::ProcessCpuSeconds();
+            int frames = 0, timedFrames = 0;
             while (!App::quitRequested() && !Window::closeRequested()) {
                 auto start = Clock::now();
                 Window::PollEvents();
@@ -467,10 +472,18 @@ int RunWindowed(const AppOptions& o) {
                 Screen::SetResolution(Window::width(), Window::height());
                 Screen::sleepTimeout == SleepTimeout::NeverSleep ? SDL_DisableScreenSaver()
                                                                  : SDL_EnableScreenSaver();
-                float dt = std::chrono::duration<float>(start - last).count();
+                float dt = fixedStep ? kFixedStep : std::chrono::duration<float>(start - last).count();
                 last = start;
                 engine.Frame(frames == 0 ? 0.0f : dt);
                 ++frames;
+                ++timedFrames;
+                if (frames == timeFrom) {
+                    glFinish();  // the earlier frames' pixels are theirs, not the timed frames'
+                    runStart = Clock::now();
+                    cpuStart = FrameProfiler::ProcessCpuSeconds();
+                    FrameProfiler::Reset();
+                    timedFrames = 0;
+                }
                 Input::EndFrame();
                 if (!screenshot.empty() && frames >= screenshotFrame) {
                     // The frame is still in the back buffer: read it before swapping.
@@ -481,11 +494,12 @@ int RunWindowed(const AppOptions& o) {
                 LimitFrameRate(start, maxFps);
             }
             double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
-            if (frames > 1)
-                Logf("{} frames in {:.1f} s: {:.1f} ms a frame, {:.1f} ms of CPU a frame", frames, seconds,
-                     seconds * 1000.0 / frames,
-                     (FrameProfiler::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames);
-            if (frames > 1) LogPhases();
+            if (timedFrames > 1) {
+                Logf("{} frames in {:.1f} s: {:.1f} ms a frame, {:.1f} ms of CPU a frame", timedFrames,
+                     seconds, seconds * 1000.0 / timedFrames,
+                     (FrameProfiler::ProcessCpuSeconds() - cpuStart) * 1000.0 / timedFrames);
+                LogPhases();
+            }
             if (App::quitRequested()) code = App::exitCode();
         }
     }
@@ -501,6 +515,11 @@ const bool installed = [] {
     App::RegisterOption("--no-vsync", false, "do not wait for the display's refresh");
     App::RegisterOption("--max-fps", true,
                         "cap the frame rate at N for this run instead of the frame-rate setting (0: no cap)");
+    App::RegisterOption(
+        "--fixed-step", false,
+        "advance the game 1/60 s a frame whatever the clock says (with --seed: the same frames "
+        "every run)");
+    App::RegisterOption("--time-from", true, "time the run's frames from frame N on (default: all)");
     App::RegisterOption("--render-scale", true,
                         "resolution of the 3D view against the window, 0.25 to 1 (default 1)");
     App::SetWindowedRunner(RunWindowed);
