@@ -119,6 +119,7 @@ void DrawnRaceFrame(benchmark::State& state) {
         int frame = 0;
         const double cpuBefore = FrameProfiler::ProcessCpuSeconds(),
                      mainBefore = FrameProfiler::ThreadCpuSeconds();
+        const long allocsBefore = HeapAllocations();
         for (auto _ : state) {
             engine->Frame(1 / 60.0f);
             if (++frame == shotFrame && shotDir)
@@ -127,6 +128,7 @@ void DrawnRaceFrame(benchmark::State& state) {
         }
         QualitySettings::lodBias = 1;
         const double frames = double(state.iterations());
+        state.counters["allocs_per_frame"] = double(HeapAllocations() - allocsBefore) / frames;
         state.counters["cpu_ms"] = (FrameProfiler::ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
         // The game's own thread: what bounds the frame rate when the GL's threads have cores to spare.
         state.counters["main_cpu_ms"] = (FrameProfiler::ThreadCpuSeconds() - mainBefore) * 1000 / frames;

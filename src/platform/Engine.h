@@ -90,7 +90,7 @@ public:
         std::vector<T*> out;
         for (GameObject* g : objects_)
             if (includeInactive || g->activeInHierarchy())
-                for (T* t : g->GetComponents<T>()) out.push_back(t);
+                g->template ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
     }
 

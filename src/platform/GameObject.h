@@ -54,14 +54,22 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = component_detail::Cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    /// Calls `f` with each live component of type T, in order, without building a list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = component_detail::Cast<T>(c.get()); t && !c->destroyed_) f(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// The same into `out` (emptied first), so a caller that asks every frame can keep its list.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -99,15 +107,21 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     struct Walk {
         static void Go(const GameObject* g, bool inc, std::vector<T*>& out) {
             if (!inc && !g->activeInHierarchy() && !g->isTemplate()) return;
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            g->ForEachComponent<T>([&](T* t) { out.push_back(t); });
             for (Transform* child : g->transform()->children()) Go(child->gameObject(), inc, out);
         }
     };
+    out.clear();
     Walk::Go(this, includeInactive, out);
-    return out;
 }
 
 template <class T>

@@ -261,3 +261,32 @@ TEST_F(WorldTest, DelayedCallsFireOnScaledTimeAndCanBeCancelled) {
     EXPECT_EQ(repeated, before);
     EXPECT_FALSE(w->IsInvoking());
 }
+
+// The list-filling form answers as the returning one does, over whatever the list held before, so a
+// caller can keep one list from frame to frame.
+TEST_F(WorldTest, ComponentsInChildrenFillAKeptListInHierarchyOrder) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* shown = GameObject::Create("shown");
+    GameObject* hidden = GameObject::Create("hidden");
+    GameObject* below = GameObject::Create("below");
+    shown->transform()->SetParent(root->transform());
+    hidden->transform()->SetParent(root->transform());
+    below->transform()->SetParent(shown->transform());
+    for (GameObject* go : {root, shown, hidden, below}) go->AddComponent<Probe>()->label = go->name;
+    below->AddComponent<Probe>()->label = "below2";
+    hidden->SetActive(false);
+    auto labels = [](const std::vector<Probe*>& list) {
+        std::vector<std::string> out;
+        for (const Probe* p : list) out.push_back(p->label);
+        return out;
+    };
+    std::vector<Probe*> kept = root->GetComponentsInChildren<Probe>(true);  // stale content to replace
+    for (bool includeInactive : {false, true}) {
+        root->GetComponentsInChildren(kept, includeInactive);
+        EXPECT_EQ(labels(kept), labels(root->GetComponentsInChildren<Probe>(includeInactive)));
+    }
+    root->GetComponentsInChildren(kept);
+    EXPECT_EQ(labels(kept), (std::vector<std::string>{"root", "shown", "below", "below2"}));
+    root->GetComponentsInChildren(kept, true);
+    EXPECT_EQ(labels(kept), (std::vector<std::string>{"root", "shown", "below", "below2", "hidden"}));
+}

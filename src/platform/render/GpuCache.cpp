@@ -10,13 +10,7 @@
 GpuCache* GpuCache::current_ = nullptr;
 
 namespace {
-struct Vertex {
-    float pos[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-    float tangent[4];
-};
+using Vertex = GpuVertex;
 
 uint8_t Byte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
@@ -131,7 +125,8 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
     g.version = m.version;
     g.bounds = m.bounds();
     size_t n = m.vertices.size();
-    std::vector<Vertex> verts(n);
+    std::vector<Vertex>& verts = uploadVertices_;
+    verts.resize(n);
     std::vector<Vector4> madeTangents;
     const std::vector<Vector4>* tangents = &m.tangents;
     if (m.tangents.size() != n && m.uv.size() == n) {
@@ -154,7 +149,8 @@ GpuMesh* GpuCache::Mesh(const ::Mesh& m) {
         Vector4 t = i < tangents->size() ? (*tangents)[i] : Vector4(1, 0, 0, 1);
         std::memcpy(v.tangent, &t, sizeof(v.tangent));
     }
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t>& indices = uploadIndices_;
+    indices.clear();
     g.submeshes.clear();
     for (const auto& tris : m.submeshes) {
         uint32_t first = uint32_t(indices.size());

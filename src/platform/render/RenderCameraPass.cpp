@@ -141,7 +141,7 @@ void RenderSystem::Impl::Collect(const Camera& cam, const std::array<Plane, 6>& 
             DrawItem it{p, m, g, int(i), &model, r->tint, dist};
             if (p->blended || m->renderQueue >= 3000)
                 transparent.push_back(it);
-            else if (!r->receiveShadows || shadowCasters.count(r))
+            else if (!r->receiveShadows || IsShadowCaster(r))
                 casters.push_back(it);
             else
                 opaque.push_back(it);

@@ -28,7 +28,8 @@ void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
     m.uv.clear();
     m.colors.clear();
     m.normals.clear();
-    m.submeshes.assign(1, {});
+    m.submeshes.resize(1);  // the list is kept: the cloud is rebuilt every frame
+    m.submeshes[0].clear();
     auto& tris = m.triangles();
     for (const auto& p : ps.particles()) {
         float life = Mathf::Clamp01(p.age / p.lifetime);
@@ -55,7 +56,8 @@ void RenderSystem::Impl::DrawParticles() {
         else
             ++it;
     }
-    std::vector<std::pair<float, ParticleSystem*>> order;
+    std::vector<std::pair<float, ParticleSystem*>>& order = particleOrder;
+    order.clear();
     // Only the camera's layers, and only what it sees: every system drawn is rebuilt and sent again.
     const auto planes = FrustumOf(viewProj);
     for (ParticleSystem* ps : ParticleSystem::all()) {

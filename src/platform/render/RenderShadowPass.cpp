@@ -41,15 +41,14 @@ Matrix4 ProjectorViewProj(const ShadowProjector& p) {
 }
 
 // The frustums of the cameras that draw to the screen.
-std::vector<std::array<RenderSystem::Impl::Plane, 6>> ScreenViews(int screenW, int screenH) {
-    std::vector<std::array<RenderSystem::Impl::Plane, 6>> views;
+void ScreenViews(int screenW, int screenH, std::vector<std::array<RenderSystem::Impl::Plane, 6>>& views) {
+    views.clear();
     for (const Camera* c : Camera::allCameras()) {
         if (c->targetTexture || !c->gameObject()->activeInHierarchy()) continue;
         const float w = float(screenW) * c->rect.z, h = float(screenH) * c->rect.w;
         views.push_back(
             RenderSystem::Impl::FrustumOf(c->ProjectionMatrix(h > 0 ? w / h : 1.0f) * c->ViewMatrix()));
     }
-    return views;
 }
 
 // Whether any view sees part of a projector's box: a shadow nobody on screen can see is not drawn.
@@ -138,27 +137,46 @@ int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToC
 }
 }  // namespace
 
+RenderSystem::Impl::Silhouette& RenderSystem::Impl::PlannedSilhouette(const ShadowProjector* sp) {
+    Silhouette& s = silhouetteTiles[sp];
+    if (s.frame != silhouetteFrame)
+        s = Silhouette{{0, 0, 1, 1}, {Vector3(-1), Vector3(1)}, false, silhouetteFrame};
+    return s;
+}
+
+const RenderSystem::Impl::Silhouette* RenderSystem::Impl::FindSilhouette(const ShadowProjector* sp) const {
+    auto it = silhouetteTiles.find(sp);
+    return it != silhouetteTiles.end() && it->second.frame == silhouetteFrame ? &it->second : nullptr;
+}
+
 void RenderSystem::Impl::PlanSilhouettes() {
+    ++silhouetteFrame;  // last frame's tiles now stand for none, without freeing their entries
     shadowCasters.clear();
-    silhouetteTiles.clear();
+    for (SilhouetteJob& j : silhouetteJobs) spareRendererLists.push_back(std::move(j.renderers));
     silhouetteJobs.clear();
     if (!shaders.Screen("silhouette")->id) return;
-    const auto views = ScreenViews(screenW, screenH);
+    ScreenViews(screenW, screenH, screenViews);
     for (ShadowProjector* sp : ShadowProjector::all()) {
         if (!sp->gameObject()->activeInHierarchy() || !sp->target.get()) continue;
-        if (!SeenByAny(views, ProjectorViewProj(*sp))) {
-            silhouetteTiles[sp].unseen = true;
+        if (!SeenByAny(screenViews, ProjectorViewProj(*sp))) {
+            PlannedSilhouette(sp).unseen = true;
             continue;
         }
-        SilhouetteJob job{sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512),
-                          sp->target.get()->gameObject()->GetComponentsInChildren<MeshRenderer>()};
+        SilhouetteJob job{
+            sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512), {}};
+        if (!spareRendererLists.empty()) {
+            job.renderers = std::move(spareRendererLists.back());
+            spareRendererLists.pop_back();
+        }
+        sp->target.get()->gameObject()->GetComponentsInChildren(job.renderers);
         for (MeshRenderer* r : job.renderers) {
-            shadowCasters.insert(r);
+            shadowCasters.push_back(r);
             // A batch holding a caster is drawn after the shadows, like the caster itself.
             if (PartBatch* b = r->batchedBy; b && b->shadowMesh()) b->caster = true;
         }
         silhouetteJobs.push_back(std::move(job));
     }
+    std::sort(shadowCasters.begin(), shadowCasters.end());
     silhouettesPending = !silhouetteJobs.empty();
 }
 
@@ -206,7 +224,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
         ShadowProjector* sp = jobs[i].projector;
         Vector4 t = tiles[i];
         glViewport(int(t.x), int(t.y), int(t.z), int(t.w));
-        Silhouette& silhouette = silhouetteTiles[sp];
+        Silhouette& silhouette = PlannedSilhouette(sp);
         silhouette.tile =
             Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
         Matrix4 vp = ProjectorViewProj(*sp);
@@ -344,11 +362,11 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         const GameObject* go = sp->gameObject();
         if (!go->activeInHierarchy() || !((cullingMask >> (go->layer & 31)) & 1u)) continue;
         if (silhouettesPending) DrawSilhouettes(target, vx, vy, vw, vh);  // this view casts first
-        auto it = silhouetteTiles.find(sp);
-        if (it != silhouetteTiles.end() && it->second.unseen) continue;
-        bool blob = it == silhouetteTiles.end() || !sp->target.get();
+        const Silhouette* planned = FindSilhouette(sp);
+        if (planned && planned->unseen) continue;
+        bool blob = !planned || !sp->target.get();
         const Silhouette whole;
-        const Silhouette& silhouette = blob ? whole : it->second;
+        const Silhouette& silhouette = blob ? whole : *planned;
         const Matrix4 projector = ProjectorViewProj(*sp);
         const Matrix4 projectorToClip = viewProj * glm::inverse(projector);
         int rect[4];

@@ -523,7 +523,8 @@ void UiPainter::EndPaint() {
 void UiPainter::Paint(GpuCache& gpu, ShaderLibrary& shaders, int width, int height, bool flipY) {
     UISystem* ui = UISystem::Find();
     if (!ui) return;
-    std::vector<Graphic*> graphics = ui->GraphicsInDrawOrder();
+    std::vector<Graphic*>& graphics = graphics_;
+    ui->GraphicsInDrawOrder(graphics);
     if (graphics.empty()) return;
     // UI positions are screen units; the render target may have another size (tests, resizes).
     float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));

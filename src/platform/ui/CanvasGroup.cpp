@@ -11,11 +11,11 @@ template <class Fn>
 void ForEachGroup(const GameObject* go, Fn fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             fn(g);
             stop |= g->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

@@ -21,31 +21,6 @@ void Erase(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-struct DrawGroup {
-    int order;
-    size_t index;
-    std::vector<Graphic*> graphics;
-};
-
-// Collects the graphics below `go` in hierarchy order; nested canvases that sort on their own
-// start their own group.
-void Collect(GameObject* go, std::vector<Graphic*>& into, std::vector<DrawGroup>& groups, size_t& counter,
-             bool isRoot) {
-    if (!go->activeInHierarchy()) return;
-    if (!isRoot)
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
-            groups.push_back({c->sortingOrder, counter++, {}});
-            size_t mine = groups.size() - 1;
-            std::vector<Graphic*> own;
-            Collect(go, own, groups, counter, true);
-            groups[mine].graphics = std::move(own);
-            return;
-        }
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->enabled()) into.push_back(g);
-    for (Transform* child : go->transform()->children())
-        Collect(child->gameObject(), into, groups, counter, false);
-}
 }  // namespace
 
 UISystem::UISystem() : events_(std::make_unique<EventSystem>(this)) {}
@@ -72,37 +47,72 @@ void UISystem::AddLayoutGroup(LayoutGroup* g) {
 void UISystem::RemoveLayoutGroup(LayoutGroup* g) { Erase(layoutGroups_, g); }
 
 std::vector<Graphic*> UISystem::GraphicsInDrawOrder() const {
-    std::vector<DrawGroup> groups;
-    size_t counter = 0;
-    for (Canvas* c : canvases_) {
-        if (!c->isRootCanvas() || c->renderMode == RenderMode::WorldSpace || !c->isActiveAndEnabled())
-            continue;
-        groups.push_back({c->sortingOrder, counter++, {}});
-        size_t mine = groups.size() - 1;
-        std::vector<Graphic*> own;
-        Collect(c->gameObject(), own, groups, counter, true);
-        groups[mine].graphics = std::move(own);
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
-        return a.order != b.order ? a.order < b.order : a.index < b.index;
-    });
     std::vector<Graphic*> out;
-    for (const DrawGroup& g : groups) out.insert(out.end(), g.graphics.begin(), g.graphics.end());
+    GraphicsInDrawOrder(out);
     return out;
 }
 
+size_t UISystem::NewGroup(int order) const {
+    if (drawGroupsUsed_ == drawGroups_.size()) drawGroups_.emplace_back();
+    DrawGroup& g = drawGroups_[drawGroupsUsed_];
+    g.order = order;
+    g.index = drawGroupsUsed_;
+    g.graphics.clear();
+    return drawGroupsUsed_++;
+}
+
+// Collects the graphics below `go` in hierarchy order into group `into`; nested canvases that sort
+// on their own start their own group.
+void UISystem::Collect(GameObject* go, size_t into, bool isRoot) const {
+    if (!go->activeInHierarchy()) return;
+    if (!isRoot)
+        if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+            Collect(go, NewGroup(c->sortingOrder), true);
+            return;
+        }
+    go->ForEachComponent<Graphic>([&](Graphic* g) {
+        if (g->enabled()) drawGroups_[into].graphics.push_back(g);
+    });
+    for (Transform* child : go->transform()->children()) Collect(child->gameObject(), into, false);
+}
+
+void UISystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+    drawGroupsUsed_ = 0;
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas() || c->renderMode == RenderMode::WorldSpace || !c->isActiveAndEnabled())
+            continue;
+        Collect(c->gameObject(), NewGroup(c->sortingOrder), true);
+    }
+    // Groups by sorting order, then in the order they were found (each index is unique).
+    drawOrder_.resize(drawGroupsUsed_);
+    for (size_t i = 0; i < drawGroupsUsed_; ++i) drawOrder_[i] = i;
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](size_t a, size_t b) {
+        const DrawGroup &ga = drawGroups_[a], &gb = drawGroups_[b];
+        return ga.order != gb.order ? ga.order < gb.order : ga.index < gb.index;
+    });
+    out.clear();
+    for (size_t i : drawOrder_) {
+        const std::vector<Graphic*>& g = drawGroups_[i].graphics;
+        out.insert(out.end(), g.begin(), g.end());
+    }
+}
+
 void UISystem::RunLayout() {
-    std::vector<LayoutGroup*> groups = layoutGroups_;
+    // Copies, as a rebuild may add or remove groups and canvases; kept from frame to frame.
+    std::vector<LayoutGroup*>& groups = layoutScratch_.groups;
+    groups = layoutGroups_;
     std::stable_sort(groups.begin(), groups.end(),
                      [](const LayoutGroup* a, const LayoutGroup* b) { return Depth(a) < Depth(b); });
     for (LayoutGroup* g : groups)
         if (g->isActiveAndEnabled()) g->RebuildIfChanged();
     // Every rectangle writes its Transform, so code reading positions sees the current layout.
-    std::vector<Canvas*> canvases = canvases_;
+    std::vector<Canvas*>& canvases = layoutScratch_.canvases;
+    canvases = canvases_;
     for (Canvas* c : canvases)
-        if (c->isRootCanvas() && c->isActiveAndEnabled())
-            for (RectTransform* rt : c->GetComponentsInChildren<RectTransform>())
-                rt->ForceUpdateRectTransforms();
+        if (c->isRootCanvas() && c->isActiveAndEnabled()) {
+            c->gameObject()->GetComponentsInChildren(layoutScratch_.rects);
+            for (RectTransform* rt : layoutScratch_.rects) rt->ForceUpdateRectTransforms();
+        }
 }
 
 void UISystem::Update() {

@@ -8,6 +8,15 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
+// One vertex as the programs read it.
+struct GpuVertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+    float tangent[4];
+};
+
 struct GpuMesh {
     uint32_t vao = 0, vbo = 0, ibo = 0, partVbo = 0;  // partVbo: per-vertex part index, if any
     uint64_t version = ~0ull;
@@ -58,6 +67,9 @@ private:
     };
     uint64_t frame_ = 0;
     std::unordered_map<const ::Mesh*, GpuMesh> meshes_;
+    // Upload lists kept between uploads: the dust and the skid marks go up again every frame.
+    std::vector<GpuVertex> uploadVertices_;
+    std::vector<uint32_t> uploadIndices_;
     std::unordered_map<const ::Texture*, GpuTexture> textures_;
     std::unordered_map<const ::Texture*, RenderTarget> targets_;
     uint32_t white_ = 0, flatNormal_ = 0;

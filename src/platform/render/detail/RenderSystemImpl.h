@@ -1,11 +1,11 @@
 #pragma once
 // Renderer-internal: the renderer's state and its passes. RenderSystem.cpp runs the frame; each
 // pass is defined in its own source file (RenderCameraPass, RenderSkyPass, RenderShadowPass, ...).
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Mathf.h"
@@ -57,6 +57,7 @@ struct RenderSystem::Impl {
         Vector4 tile{0, 0, 1, 1};
         Bounds3 receiver{Vector3(-1), Vector3(1)};
         bool unseen = false;  // its box is outside every view of the screen: neither drawn nor cast
+        uint64_t frame = 0;   // the frame it was planned in; an older entry stands for none
     };
 
     struct PostSettings {
@@ -78,7 +79,14 @@ struct RenderSystem::Impl {
         std::vector<MeshRenderer*> renderers;  // the target's
     };
     std::vector<SilhouetteJob> silhouetteJobs;
+    // Kept from frame to frame, so that planning the silhouettes allocates nothing once they grew.
+    std::vector<std::vector<MeshRenderer*>> spareRendererLists;
+    std::vector<std::array<Plane, 6>> screenViews;
+    uint64_t silhouetteFrame = 0;
+    Silhouette& PlannedSilhouette(const ShadowProjector* sp);
+    const Silhouette* FindSilhouette(const ShadowProjector* sp) const;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
+    std::vector<std::pair<float, ParticleSystem*>> particleOrder;  // this camera's, far first
     std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
     uint32_t emptyVao = 0;
     int screenW = 0, screenH = 0;
@@ -101,7 +109,10 @@ struct RenderSystem::Impl {
     bool cullEnabled = true;
     std::vector<DrawItem> opaque, casters, transparent;
     // Renderers of shadow targets: drawn after the shadows so a shadow never falls on its caster.
-    std::unordered_set<const MeshRenderer*> shadowCasters;
+    std::vector<const MeshRenderer*> shadowCasters;  // sorted
+    bool IsShadowCaster(const MeshRenderer* r) const {
+        return std::binary_search(shadowCasters.begin(), shadowCasters.end(), r);
+    }
     std::vector<Matrix4> identity{Matrix4(1)};
     // Batches with something to draw this frame, and part matrices masked for one camera's layers.
     std::vector<PartBatch*> batches;

@@ -58,6 +58,7 @@ private:
 
     FontLibrary fonts_;
     std::vector<UiVertex> vertices_;
+    std::vector<Graphic*> graphics_;  // this frame's, kept so that painting allocates nothing
     uint32_t vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
     uint32_t texture_ = 0, white_ = 0;
