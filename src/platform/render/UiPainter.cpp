@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
@@ -151,6 +152,24 @@ struct Line {
 };
 }  // namespace
 
+// A text's lines, kept from text to text and frame to frame: laying out allocates nothing once the
+// lists have grown. `used` of them hold the current text's.
+struct UiPainter::TextScratch {
+    std::vector<Line> lines;
+    size_t used = 0;
+    std::vector<PlacedGlyph> word;
+
+    Line& NewLine() {
+        if (used == lines.size()) lines.emplace_back();
+        Line& l = lines[used++];
+        l.glyphs.clear();
+        l.width = l.ascent = l.descent = l.height = 0;
+        return l;
+    }
+    Line& Last() { return lines[used - 1]; }
+};
+
+UiPainter::UiPainter() = default;
 UiPainter::~UiPainter() { Release(); }
 
 void UiPainter::Release() {
@@ -306,23 +325,25 @@ void UiPainter::EmitRawImage(const RawImage& img, GpuCache& gpu) {
     Quad(vertices_, FrameOf(*rt), 0, 0, 1, 1, UvRect{r.x, r.y, r.x + r.z, r.y + r.w}, 0, 0, 1, 1, c);
 }
 
-namespace {
 // Breaks a text's runs into lines of placed glyphs, wrapping words at the rectangle's width `w`
-// (local units). Empty when no font can be baked.
-std::vector<Line> LayOutLines(const Text& text, FontLibrary& fonts, float w, float unitsToScreen) {
+// (local units): s.lines[0, s.used), none when no font can be baked.
+void UiPainter::LayOutLines(const Text& text, float w, float unitsToScreen, TextScratch& s) {
+    FontLibrary& fonts = fonts_;
     const Color base = text.DrawColor();
     const float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1;
-    std::vector<Line> lines(1);
-    std::vector<PlacedGlyph> word;
+    s.used = 0;
+    s.NewLine();
+    std::vector<PlacedGlyph>& word = s.word;
+    word.clear();
     float wordWidth = 0, penX = 0;
     auto finishWord = [&]() {
-        Line& line = lines.back();
+        Line& line = s.Last();
         if (!line.glyphs.empty() && penX + wordWidth > w + 0.01f && wordWidth > 0) {
             // Wrap: the word starts the next line.
-            lines.push_back({});
+            s.NewLine();
             penX = 0;
         }
-        Line& target = lines.back();
+        Line& target = s.Last();
         for (PlacedGlyph g : word) {
             g.x += penX;
             target.glyphs.push_back(g);
@@ -338,7 +359,10 @@ std::vector<Line> LayOutLines(const Text& text, FontLibrary& fonts, float w, flo
             text.font,
             run.bold || text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic,
             BakeSize(size * unitsToScreen));
-        if (!atlas) return {};
+        if (!atlas) {
+            s.used = 0;
+            return;
+        }
         float scale = size / float(atlas->pixelHeight);  // local units per atlas pixel
         bool italic =
             run.italic || text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
@@ -346,13 +370,13 @@ std::vector<Line> LayOutLines(const Text& text, FontLibrary& fonts, float w, flo
         Color c{base.r * run.color.r, base.g * run.color.g, base.b * run.color.b, base.a * run.color.a};
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = NextCodepoint(run.text, i);
-            Line& line = lines.back();
+            Line& line = s.Last();
             line.ascent = std::max(line.ascent, run.size * 0.8f);
             line.descent = std::max(line.descent, run.size * 0.25f);
             line.height = std::max(line.height, run.size * 1.15f * spacing);
             if (cp == '\n') {
                 finishWord();
-                lines.push_back({});
+                s.NewLine();
                 penX = 0;
                 continue;
             }
@@ -370,13 +394,14 @@ std::vector<Line> LayOutLines(const Text& text, FontLibrary& fonts, float w, flo
     }
     finishWord();
     // Empty lines take the text's own size.
-    for (Line& l : lines) {
+    for (size_t i = 0; i < s.used; ++i) {
+        Line& l = s.lines[i];
         if (l.height <= 0) l.height = float(text.fontSize) * 1.15f * spacing;
         if (l.ascent <= 0) l.ascent = float(text.fontSize) * 0.8f;
     }
-    return lines;
 }
 
+namespace {
 // The two triangles of one glyph, sheared for italics, mapped through the text's frame.
 void GlyphQuad(std::vector<UiVertex>& out, const Frame& f, const PlacedGlyph& pg, float x0, float baseline,
                float w, float h) {
@@ -404,7 +429,10 @@ void UiPainter::EmitText(const Text& text) {
     float w = std::max(local.width, 1e-3f), h = std::max(local.height, 1e-3f);
     // Screen units per local unit, so glyphs are baked at the size they appear.
     float unitsToScreen = std::max(glm::length(f.ex) / w, 1e-3f);
-    std::vector<Line> lines = LayOutLines(text, fonts_, w, unitsToScreen);
+    if (!textScratch_) textScratch_ = std::make_unique<TextScratch>();
+    TextScratch& laid = *textScratch_;
+    LayOutLines(text, w, unitsToScreen, laid);
+    const auto lines = std::span(laid.lines.data(), laid.used);
     float total = 0;
     for (const Line& l : lines) total += l.height;
     int a = int(text.alignment);

@@ -2,6 +2,7 @@
 // Renderer-internal: draws the screen UI (images and texts of the screen-space canvases, in the UI
 // layer's drawing order) over the 3D view, batched by texture and clip rectangle.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct UiVertex {
 
 class UiPainter {
 public:
+    UiPainter();
     ~UiPainter();
     /// Draws onto the bound framebuffer of `width` x `height` pixels; `flipY` for a target whose
     /// rows are stored top first (the renderer's upside-down screen target).
@@ -43,6 +45,9 @@ public:
     const std::vector<UiVertex>& pending() const { return vertices_; }
 
 private:
+    struct TextScratch;
+    void LayOutLines(const Text& text, float w, float unitsToScreen, TextScratch& s);
+    std::unique_ptr<TextScratch> textScratch_;
     struct Clip {
         bool on = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
