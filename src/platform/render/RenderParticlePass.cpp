@@ -45,6 +45,8 @@ void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
         tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     m.normals.assign(m.vertices.size(), -cameraForward);
+    // Given, so the upload does not work them out again for every puff of every frame.
+    m.tangents.assign(m.vertices.size(), Vector4(cameraRight, 1));
     m.MarkChanged();
 }
 

@@ -187,7 +187,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
     const std::vector<SilhouetteJob>& jobs = silhouetteJobs;
     // Shelf packing with a pixel of clear border round each tile, shrunk until it fits.
     const int atlasW = 1024, maxH = 2048;
-    std::vector<Vector4> tiles;
+    std::vector<Vector4>& tiles = silhouetteRects;
     int shelfH = 0;
     for (float shrink = 1;; shrink *= 0.5f) {
         tiles.clear();
@@ -265,7 +265,8 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
 void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& renderers, const Matrix4& vp,
                                           Bounds3& caster) {
     ScreenProgram* p = nullptr;
-    std::vector<const PartBatch*> drawn;
+    std::vector<const PartBatch*>& drawn = silhouetteBatches;
+    drawn.clear();
     for (MeshRenderer* r : renderers) {
         PartBatch* b = r->batchedBy;
         if (!b || !b->shadowMesh() || std::find(drawn.begin(), drawn.end(), b) != drawn.end()) continue;

@@ -10,13 +10,34 @@
 #include "platform/render/detail/RenderSystemImpl.h"
 #include "platform/ui/TextMesh.h"
 
+namespace {
+constexpr int kWorldTextPx = 64;  // the glyphs' baked size
+}
+
+bool RenderSystem::Impl::WorldText::BuiltFrom(const TextMesh& t, const FontAtlas* a) const {
+    return mesh && atlas == a && text == t.text && fontSize == t.fontSize &&
+           characterSize == t.characterSize && color == t.color && anchor == int(t.anchor) &&
+           richText == t.richText;
+}
+
+void RenderSystem::Impl::WorldText::Remember(const TextMesh& t, const FontAtlas* a) {
+    atlas = a;
+    text = t.text;
+    fontSize = t.fontSize;
+    characterSize = t.characterSize;
+    color = t.color;
+    anchor = int(t.anchor);
+    richText = t.richText;
+}
+
 FontAtlas* RenderSystem::Impl::BuildText(const TextMesh& t, Mesh& m) {
     m.vertices.clear();
     m.uv.clear();
     m.colors.clear();
     m.normals.clear();
-    m.submeshes.assign(1, {});
-    const int px = 64;
+    m.submeshes.resize(1);  // the lists are kept: a changing text is rebuilt every frame
+    m.triangles().clear();
+    const int px = kWorldTextPx;
     FontAtlas* atlas = ui.fonts().Get("", false, px);
     if (!atlas) return nullptr;
     struct LineSpan {
@@ -68,6 +89,7 @@ FontAtlas* RenderSystem::Impl::BuildText(const TextMesh& t, Mesh& m) {
         for (size_t v = lines[l].first; v < end; ++v) m.vertices[v] += Vector3(dx, dy, 0);
     }
     m.normals.assign(m.vertices.size(), Vec3::back);
+    m.tangents.assign(m.vertices.size(), Vector4(Vec3::right, 1));  // u runs along the line
     m.MarkChanged();
     return atlas;
 }
@@ -82,10 +104,14 @@ void RenderSystem::Impl::DrawWorldTexts(const Camera& cam) {
     uint32_t mask = uint32_t(cam.cullingMask);
     for (TextMesh* t : texts) {
         if (!t->isActiveAndEnabled() || !((mask >> (t->gameObject()->layer & 31)) & 1u)) continue;
-        auto& mesh = textMeshes[t];
-        if (!mesh) mesh = std::make_unique<Mesh>();
-        FontAtlas* atlas = BuildText(*t, *mesh);
-        const GpuMesh* g = atlas ? gpu->Mesh(*mesh) : nullptr;
+        WorldText& built = textMeshes[t];
+        FontAtlas* atlas = ui.fonts().Get("", false, kWorldTextPx);  // also keeps the atlas in use
+        if (!built.BuiltFrom(*t, atlas)) {
+            if (!built.mesh) built.mesh = std::make_unique<Mesh>();
+            atlas = BuildText(*t, *built.mesh);
+            built.Remember(*t, atlas);
+        }
+        const GpuMesh* g = atlas ? gpu->Mesh(*built.mesh) : nullptr;
         if (!g) continue;
         if (p->id != boundProgram) {
             glUseProgram(p->id);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <set>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/render/PartBatch.h"
@@ -479,10 +480,10 @@ uint32_t BuildProgram(const std::string& name, const std::string& vertex, const 
 }
 
 int ScreenProgram::Uniform(const char* name) {
-    auto it = uniforms.find(name);
+    auto it = uniforms.find(std::string_view(name));
     if (it != uniforms.end()) return it->second;
     int loc = glGetUniformLocation(id, name);
-    uniforms[name] = loc;
+    uniforms.emplace(name, loc);
     return loc;
 }
 

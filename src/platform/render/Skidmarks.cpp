@@ -91,7 +91,8 @@ void Skidmarks::RebuildMesh() {
     m.uv.clear();
     m.colors.clear();
     m.tangents.clear();
-    m.submeshes.assign(1, {});
+    m.submeshes.resize(1);  // the lists are kept: the marks are rebuilt as they grow
+    m.triangles().clear();
     for (const Section& s : marks_) {
         if (s.lastIndex < 0 || s.lastIndex >= int(marks_.size())) continue;
         const Section& a = marks_[s.lastIndex];
@@ -100,6 +101,9 @@ void Skidmarks::RebuildMesh() {
         m.vertices.insert(m.vertices.end(), {a.posL, a.posR, s.posL, s.posR});
         m.normals.insert(m.normals.end(), {a.normal, a.normal, s.normal, s.normal});
         m.uv.insert(m.uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)});
+        // Across the mark, as u runs: given, so the upload need not work them out.
+        const Vector4 ta(Vec3::Normalize(a.posR - a.posL), 1), ts(Vec3::Normalize(s.posR - s.posL), 1);
+        m.tangents.insert(m.tangents.end(), {ta, ta, ts, ts});
         Color ca{1, 1, 1, a.intensity}, cs{1, 1, 1, s.intensity};
         m.colors.insert(m.colors.end(), {ca, ca, cs, cs});
         m.triangles().insert(m.triangles().end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});

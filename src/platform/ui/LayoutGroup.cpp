@@ -16,8 +16,8 @@ void LayoutGroup::OnDisable() {
     if (UISystem* ui = UISystem::Find()) ui->RemoveLayoutGroup(this);
 }
 
-std::vector<double> LayoutGroup::Signature() const {
-    std::vector<double> out;
+void LayoutGroup::Signature(std::vector<double>& out) const {
+    out.clear();
     if (const RectTransform* rt = GetComponent<RectTransform>()) {
         Vector2 size = rt->size();
         out.insert(out.end(), {size.x, size.y});
@@ -27,24 +27,30 @@ std::vector<double> LayoutGroup::Signature() const {
     if (const ContentSizeFitter* fit = GetComponent<ContentSizeFitter>(); fit && fit->enabled())
         out.insert(out.end(), {double(fit->horizontalFit), double(fit->verticalFit)});
     AppendSettings(out);
-    for (const RectTransform* c : LayoutChildren()) {
+    LayoutChildren(children_);
+    for (const RectTransform* c : children_) {
         auto id = c->gameObject()->GetInstanceID();
         Vector2 pivot = c->pivot();
         out.insert(out.end(), {double(id >> 32), double(id & 0xffffffffu), ChildSize(c, 0), ChildSize(c, 1),
                                pivot.x, pivot.y});
     }
-    return out;
 }
 
 void LayoutGroup::RebuildIfChanged() {
-    std::vector<double> now = Signature();
-    if (now == lastSignature_) return;
+    Signature(signature_);
+    if (signature_ == lastSignature_) return;
     Rebuild();
-    lastSignature_ = Signature();
+    Signature(lastSignature_);
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
+    LayoutChildren(out);
+    return out;
+}
+
+void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+    out.clear();
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
         if (!go->activeSelf()) continue;
@@ -53,7 +59,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
             continue;
         if (RectTransform* rt = go->GetComponent<RectTransform>()) out.push_back(rt);
     }
-    return out;
 }
 
 float LayoutGroup::ChildSize(const RectTransform* child, int axis) {

@@ -44,6 +44,8 @@ protected:
     /// Adds the subclass's settings to the change check.
     virtual void AppendSettings(std::vector<double>& out) const = 0;
     std::vector<RectTransform*> LayoutChildren() const;
+    /// The same into `out` (emptied first).
+    void LayoutChildren(std::vector<RectTransform*>& out) const;
     /// The child's size along an axis as the layout sees it.
     static float ChildSize(const RectTransform* child, int axis);
     /// 0, 0.5 or 1 along an axis (x from the left, y from the top) for childAlignment.
@@ -54,8 +56,11 @@ protected:
     void FitOwnSize() const;
 
 private:
-    std::vector<double> Signature() const;
+    void Signature(std::vector<double>& out) const;
     std::vector<double> lastSignature_;
+    // Checked every frame: kept so that an unchanged layout costs no allocation.
+    std::vector<double> signature_;
+    mutable std::vector<RectTransform*> children_;
 };
 
 /// Linear layout along one axis (0 = horizontal, 1 = vertical).

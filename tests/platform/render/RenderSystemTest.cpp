@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/render/Bloom.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
@@ -312,6 +314,41 @@ TEST_F(RenderSceneTest, WorldTextFacesTheCameraThatLooksAlongItsForward) {
     EXPECT_GT(right.g, 0.1f);
     EXPECT_LT(right.r, 0.02f);
     EXPECT_LT(Mean(0.0f, 0.0f, 0.2f, 0.2f).g, 0.01f);
+}
+
+// A world text's glyphs are kept between frames; each change of what it shows is drawn at once.
+TEST_F(RenderSceneTest, AWorldTextShowsEachChangeInTheNextFrame) {
+    GameObject* go = engine->CreateObject("Board");
+    go->transform()->SetPosition({0, 0, 5});
+    auto* text = go->AddComponent<TextMesh>();
+    text->fontSize = 20;
+    text->characterSize = 0.1f;
+    text->richText = false;
+    Camera* cam = AddCamera({0, 0, 0}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const Rgb& middle, const Rgb& right)> shows;
+    };
+    const std::vector<Step> steps = {
+        {"red text", [&] { text->text = "HHHH", text->color = Color(1, 0, 0); },
+         [](const Rgb& m, const Rgb&) { return m.r > 0.1f && m.g < 0.02f; }},
+        {"the colour", [&] { text->color = Color(0, 1, 0); },
+         [](const Rgb& m, const Rgb&) { return m.g > 0.1f && m.r < 0.02f; }},
+        {"the words", [&] { text->text = "<color=#0000ff>HHHH</color>", text->richText = true; },
+         [](const Rgb& m, const Rgb&) { return m.b > 0.1f && m.g < 0.02f; }},
+        {"the anchor", [&] { text->anchor = TextAnchor::MiddleLeft; },
+         [](const Rgb& m, const Rgb& r) { return r.b > 0.1f && m.b < r.b; }},
+        {"no text", [&] { text->text.clear(); },
+         [](const Rgb& m, const Rgb& r) { return m.b < 0.01f && r.b < 0.01f; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Render();
+        EXPECT_TRUE(step.shows(Mean(0.45f, 0.45f, 0.5f, 0.55f), Mean(0.6f, 0.45f, 0.7f, 0.55f))) << step.what;
+    }
 }
 
 TEST_F(RenderSceneTest, LowerRenderScaleStillFillsTheScreen) {

@@ -82,12 +82,27 @@ struct RenderSystem::Impl {
     // Kept from frame to frame, so that planning the silhouettes allocates nothing once they grew.
     std::vector<std::vector<MeshRenderer*>> spareRendererLists;
     std::vector<std::array<Plane, 6>> screenViews;
+    std::vector<Vector4> silhouetteRects;             // the atlas tiles, in pixels
+    std::vector<const PartBatch*> silhouetteBatches;  // drawn into the current tile
     uint64_t silhouetteFrame = 0;
     Silhouette& PlannedSilhouette(const ShadowProjector* sp);
     const Silhouette* FindSilhouette(const ShadowProjector* sp) const;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
     std::vector<std::pair<float, ParticleSystem*>> particleOrder;  // this camera's, far first
-    std::unordered_map<const TextMesh*, std::unique_ptr<Mesh>> textMeshes;
+    // A world text's glyph mesh and what it was built from: built again only when that changes.
+    struct WorldText {
+        std::unique_ptr<Mesh> mesh;
+        const FontAtlas* atlas = nullptr;
+        std::string text;
+        int fontSize = 0;
+        float characterSize = 0;
+        Color color;
+        int anchor = -1;
+        bool richText = false;
+        bool BuiltFrom(const TextMesh& t, const FontAtlas* a) const;
+        void Remember(const TextMesh& t, const FontAtlas* a);
+    };
+    std::unordered_map<const TextMesh*, WorldText> textMeshes;
     uint32_t emptyVao = 0;
     int screenW = 0, screenH = 0;
     float renderScale = 1;  // of the 3D view against the screen

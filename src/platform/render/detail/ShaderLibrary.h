@@ -24,7 +24,7 @@ struct ShaderProgram {
 
 struct ScreenProgram {
     uint32_t id = 0;
-    std::map<std::string, int> uniforms;
+    std::map<std::string, int, std::less<>> uniforms;  // looked up by literal without a string made
     int Uniform(const char* name);
 };
 
