@@ -101,8 +101,11 @@ void UISystem::RunLayout() {
     // Copies, as a rebuild may add or remove groups and canvases; kept from frame to frame.
     std::vector<LayoutGroup*>& groups = layoutScratch_.groups;
     groups = layoutGroups_;
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const LayoutGroup* a, const LayoutGroup* b) { return Depth(a) < Depth(b); });
+    // Shallowest first, in the order they came (an insertion sort: stable, without the buffer
+    // std::stable_sort would allocate every frame, and the list is short).
+    for (size_t i = 1; i < groups.size(); ++i)
+        for (size_t j = i; j > 0 && Depth(groups[j]) < Depth(groups[j - 1]); --j)
+            std::swap(groups[j], groups[j - 1]);
     for (LayoutGroup* g : groups)
         if (g->isActiveAndEnabled()) g->RebuildIfChanged();
     // Every rectangle writes its Transform, so code reading positions sees the current layout.
