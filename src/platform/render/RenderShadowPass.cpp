@@ -139,8 +139,10 @@ int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToC
 
 RenderSystem::Impl::Silhouette& RenderSystem::Impl::PlannedSilhouette(const ShadowProjector* sp) {
     Silhouette& s = silhouetteTiles[sp];
-    if (s.frame != silhouetteFrame)
-        s = Silhouette{{0, 0, 1, 1}, {Vector3(-1), Vector3(1)}, false, silhouetteFrame};
+    if (s.frame != silhouetteFrame) {
+        s = Silhouette{};
+        s.frame = silhouetteFrame;
+    }
     return s;
 }
 
@@ -151,6 +153,10 @@ const RenderSystem::Impl::Silhouette* RenderSystem::Impl::FindSilhouette(const S
 
 void RenderSystem::Impl::PlanSilhouettes() {
     ++silhouetteFrame;  // last frame's tiles now stand for none, without freeing their entries
+    // ...but the entries of projectors long gone are dropped once they outnumber the live ones.
+    if (silhouetteTiles.size() > 2 * ShadowProjector::all().size() + 16)
+        std::erase_if(silhouetteTiles,
+                      [&](const auto& entry) { return entry.second.frame + 1 < silhouetteFrame; });
     shadowCasters.clear();
     for (SilhouetteJob& j : silhouetteJobs) spareRendererLists.push_back(std::move(j.renderers));
     silhouetteJobs.clear();
