@@ -320,6 +320,25 @@ void CopyMembers(T& dst, const T& src, const std::tuple<M T::*...>& members) {
     std::apply([&](auto... m) { ((dst.*m = src.*m), ...); }, members);
 }
 
+/// Every declared field's value (`C::fields()`), copied: to tell later whether any has changed.
+template <class C>
+auto DeclaredValues(const C& c) {
+    return std::apply([&](auto... f) { return std::tuple{(c.*(f.member))...}; }, C::fields());
+}
+
+/// Whether every declared field of `c` still equals `values` (from DeclaredValues), copying none.
+template <class C, class Values>
+bool SameDeclaredValues(const C& c, const Values& values) {
+    return std::apply(
+        [&](auto... f) {
+            return [&]<size_t... I>(std::index_sequence<I...>) {
+                return ((c.*(f.member) == std::get<I>(values)) && ...);
+            }
+            (std::index_sequence_for<decltype(f)...>{});
+        },
+        C::fields());
+}
+
 /// Plain records (profile, save files): JSON text with keys in declaration order.
 template <HasFields T>
 std::string ToJsonText(const T& record, bool pretty = false);

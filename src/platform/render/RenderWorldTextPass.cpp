@@ -14,22 +14,6 @@ namespace {
 constexpr int kWorldTextPx = 64;  // the glyphs' baked size
 }
 
-bool RenderSystem::Impl::WorldText::BuiltFrom(const TextMesh& t, const FontAtlas* a) const {
-    return mesh && atlas == a && text == t.text && fontSize == t.fontSize &&
-           characterSize == t.characterSize && color == t.color && anchor == int(t.anchor) &&
-           richText == t.richText;
-}
-
-void RenderSystem::Impl::WorldText::Remember(const TextMesh& t, const FontAtlas* a) {
-    atlas = a;
-    text = t.text;
-    fontSize = t.fontSize;
-    characterSize = t.characterSize;
-    color = t.color;
-    anchor = int(t.anchor);
-    richText = t.richText;
-}
-
 FontAtlas* RenderSystem::Impl::BuildText(const TextMesh& t, Mesh& m) {
     m.vertices.clear();
     m.uv.clear();
@@ -106,10 +90,11 @@ void RenderSystem::Impl::DrawWorldTexts(const Camera& cam) {
         if (!t->isActiveAndEnabled() || !((mask >> (t->gameObject()->layer & 31)) & 1u)) continue;
         WorldText& built = textMeshes[t];
         FontAtlas* atlas = ui.fonts().Get("", false, kWorldTextPx);  // also keeps the atlas in use
-        if (!built.BuiltFrom(*t, atlas)) {
+        if (!built.mesh || built.atlas != atlas || !SameDeclaredValues(*t, built.shown)) {
             if (!built.mesh) built.mesh = std::make_unique<Mesh>();
             atlas = BuildText(*t, *built.mesh);
-            built.Remember(*t, atlas);
+            built.atlas = atlas;
+            built.shown = DeclaredValues(*t);
         }
         const GpuMesh* g = atlas ? gpu->Mesh(*built.mesh) : nullptr;
         if (!g) continue;

@@ -14,6 +14,7 @@
 #include "platform/render/detail/GpuCache.h"
 #include "platform/render/detail/ShaderLibrary.h"
 #include "platform/render/detail/UiPainter.h"
+#include "platform/ui/TextMesh.h"
 
 class Camera;
 class Mesh;
@@ -21,7 +22,6 @@ class MeshRenderer;
 class PartBatch;
 class ParticleSystem;
 class ShadowProjector;
-class TextMesh;
 
 struct RenderSystem::Impl {
     struct DrawItem {
@@ -89,18 +89,12 @@ struct RenderSystem::Impl {
     const Silhouette* FindSilhouette(const ShadowProjector* sp) const;
     std::unordered_map<const ParticleSystem*, std::unique_ptr<Mesh>> particleMeshes;
     std::vector<std::pair<float, ParticleSystem*>> particleOrder;  // this camera's, far first
-    // A world text's glyph mesh and what it was built from: built again only when that changes.
+    // A world text's glyph mesh and what it was built from (its declared fields and the atlas):
+    // built again only when that changes.
     struct WorldText {
         std::unique_ptr<Mesh> mesh;
         const FontAtlas* atlas = nullptr;
-        std::string text;
-        int fontSize = 0;
-        float characterSize = 0;
-        Color color;
-        int anchor = -1;
-        bool richText = false;
-        bool BuiltFrom(const TextMesh& t, const FontAtlas* a) const;
-        void Remember(const TextMesh& t, const FontAtlas* a);
+        decltype(DeclaredValues(std::declval<const TextMesh&>())) shown;
     };
     std::unordered_map<const TextMesh*, WorldText> textMeshes;
     uint32_t emptyVao = 0;
