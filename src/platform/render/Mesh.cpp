@@ -100,6 +100,7 @@ void Mesh::Clear() {
     uv.clear();
     colors.clear();
     partIndex.clear();
-    submeshes.assign(1, {});
+    submeshes.resize(1);  // the lists keep their room: meshes rebuilt every frame (dust) reuse it
+    submeshes[0].clear();
     MarkChanged();
 }

@@ -24,12 +24,7 @@ Bounds ParticleBounds(const ParticleSystem& ps) {
 }  // namespace
 
 void RenderSystem::Impl::BuildParticles(const ParticleSystem& ps, Mesh& m) {
-    m.vertices.clear();
-    m.uv.clear();
-    m.colors.clear();
-    m.normals.clear();
-    m.submeshes.resize(1);  // the list is kept: the cloud is rebuilt every frame
-    m.submeshes[0].clear();
+    m.Clear();
     auto& tris = m.triangles();
     for (const auto& p : ps.particles()) {
         float life = Mathf::Clamp01(p.age / p.lifetime);

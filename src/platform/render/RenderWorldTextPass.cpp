@@ -15,12 +15,7 @@ constexpr int kWorldTextPx = 64;  // the glyphs' baked size
 }
 
 FontAtlas* RenderSystem::Impl::BuildText(const TextMesh& t, Mesh& m) {
-    m.vertices.clear();
-    m.uv.clear();
-    m.colors.clear();
-    m.normals.clear();
-    m.submeshes.resize(1);  // the lists are kept: a changing text is rebuilt every frame
-    m.triangles().clear();
+    m.Clear();
     const int px = kWorldTextPx;
     FontAtlas* atlas = ui.fonts().Get("", false, px);
     if (!atlas) return nullptr;

@@ -86,13 +86,7 @@ void Skidmarks::RebuildMesh() {
     if (!mesh_) Awake();
     dirty_ = false;
     Mesh& m = *mesh_;
-    m.vertices.clear();
-    m.normals.clear();
-    m.uv.clear();
-    m.colors.clear();
-    m.tangents.clear();
-    m.submeshes.resize(1);  // the lists are kept: the marks are rebuilt as they grow
-    m.triangles().clear();
+    m.Clear();
     for (const Section& s : marks_) {
         if (s.lastIndex < 0 || s.lastIndex >= int(marks_.size())) continue;
         const Section& a = marks_[s.lastIndex];

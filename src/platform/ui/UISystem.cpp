@@ -56,7 +56,6 @@ size_t UISystem::NewGroup(int order) const {
     if (drawGroupsUsed_ == drawGroups_.size()) drawGroups_.emplace_back();
     DrawGroup& g = drawGroups_[drawGroupsUsed_];
     g.order = order;
-    g.index = drawGroupsUsed_;
     g.graphics.clear();
     return drawGroupsUsed_++;
 }
@@ -83,12 +82,12 @@ void UISystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
             continue;
         Collect(c->gameObject(), NewGroup(c->sortingOrder), true);
     }
-    // Groups by sorting order, then in the order they were found (each index is unique).
+    // Groups by sorting order, then in the order they were found (their place in the list).
     drawOrder_.resize(drawGroupsUsed_);
     for (size_t i = 0; i < drawGroupsUsed_; ++i) drawOrder_[i] = i;
     std::sort(drawOrder_.begin(), drawOrder_.end(), [&](size_t a, size_t b) {
-        const DrawGroup &ga = drawGroups_[a], &gb = drawGroups_[b];
-        return ga.order != gb.order ? ga.order < gb.order : ga.index < gb.index;
+        const int oa = drawGroups_[a].order, ob = drawGroups_[b].order;
+        return oa != ob ? oa < ob : a < b;
     });
     out.clear();
     for (size_t i : drawOrder_) {

@@ -45,7 +45,6 @@ public:
 private:
     struct DrawGroup {
         int order = 0;
-        size_t index = 0;
         std::vector<Graphic*> graphics;
     };
     size_t NewGroup(int order) const;
