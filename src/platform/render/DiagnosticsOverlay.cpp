@@ -32,7 +32,8 @@ std::vector<std::string> DiagnosticsOverlay::Lines(const RenderStats& stats) {
     lines.push_back(fmt::format("Physics {}%  Logic {}%  Drawing {}%  GL driver {}%", Percent(f.physicsShare),
                                 Percent(f.logicShare), Percent(f.drawingShare), Percent(f.driverShare)));
     if (f.cpuMs > 0) lines.push_back(fmt::format("CPU {:.1f} ms a frame (all threads)", f.cpuMs));
-    lines.push_back(fmt::format("Draw calls {}  Triangles {}", stats.drawCalls, stats.triangles));
+    lines.push_back(fmt::format("Draw calls {}  Triangles {}  Shadow texels {}", stats.drawCalls,
+                                stats.triangles, stats.shadowTexels));
     lines.push_back(fmt::format("Memory {} MB", FrameProfiler::ResidentBytes() / (1024 * 1024)));
     return lines;
 }

@@ -51,6 +51,43 @@ void ScreenViews(int screenW, int screenH, std::vector<std::array<RenderSystem::
     }
 }
 
+// Every active camera's eye, for the size of the pictures a shadow gets.
+void CameraEyes(int screenW, int screenH, std::vector<RenderSystem::Impl::CameraEye>& eyes) {
+    eyes.clear();
+    for (const Camera* c : Camera::allCameras()) {
+        if (!c->gameObject()->activeInHierarchy()) continue;
+        const Texture* t = c->targetTexture.get();
+        const float w = float(t ? t->width : screenW) * c->rect.z,
+                    h = float(t ? t->height : screenH) * c->rect.w;
+        const Matrix4 proj = c->ProjectionMatrix(h > 0 ? w / h : 1.0f);
+        eyes.push_back({c->transform()->position(), 0.5f * h * std::abs(proj[1][1]), proj[3][3] != 0});
+    }
+}
+
+// The silhouette's tile, as wide as the projector asks, but no wider than the shadow's largest
+// picture needs: a quarter more texels than it has pixels across, so a texel stays under a pixel,
+// in powers of two from 32 (a shadow 10 m away needs a quarter of the texels of one at 2.5 m). It
+// shrinks only once a third smaller a picture would still fit, so a rider at the edge of a step
+// does not make the shadow's edge flicker between two sharpnesses.
+int SilhouetteSide(const std::vector<RenderSystem::Impl::CameraEye>& eyes, const ShadowProjector& sp,
+                   int asked, int last) {
+    if (eyes.empty()) return asked;
+    const Vector3 at = sp.target.get()->position();
+    const float metres = 2 * std::max(sp.orthographicSize, 0.01f);
+    float pixels = 0;
+    for (const auto& e : eyes) {
+        const float depth = e.orthographic ? 1.0f : std::max(Vec3::Distance(e.position, at), 0.1f);
+        pixels = std::max(pixels, metres * e.pixelsPerMetre / depth);
+    }
+    auto side = [&](float needed) {
+        int s = 32;
+        while (s < asked && float(s) < needed * 1.25f) s *= 2;
+        return std::min(s, asked);
+    };
+    const int wanted = side(pixels);
+    return wanted < last && side(pixels * 1.5f) >= last ? last : wanted;
+}
+
 // Whether any view sees part of a projector's box: a shadow nobody on screen can see is not drawn.
 bool SeenByAny(const std::vector<std::array<RenderSystem::Impl::Plane, 6>>& views, const Matrix4& projector) {
     if (views.empty()) return true;  // nothing draws to the screen: keep every shadow
@@ -113,15 +150,17 @@ int VisibleEdgePoints(const std::array<Vector4, 8>& corners, std::array<Vector4,
 // The faces of a projector's box that look away from the eye (given in the projector's clip space,
 // w = 0 for an eye at infinity, as seen by an orthographic camera), as clip-space triangles of the
 // view: they cover exactly the pixels whose line of sight passes through the box, each once, and
-// still do with the eye inside the box.
-int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToClip,
+// still do with the eye inside the box. With `facingEye`, the faces the eye sees from outside
+// instead: the same pixels, for an eye outside the box.
+int BoxFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToClip, bool facingEye,
              std::array<Vector4, 36>& out) {
     int n = 0;
     for (int axis = 0; axis < 3; ++axis)
         for (int high = 0; high < 2; ++high) {
             const float plane = high ? box.hi[axis] : box.lo[axis];
             const float side = eye[axis] - plane * eye.w;
-            if (high ? side >= 0 : side <= 0) continue;  // the eye sees this face from outside
+            const bool seenFromOutside = high ? side >= 0 : side <= 0;
+            if (seenFromOutside != facingEye) continue;
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
             std::array<Vector4, 4> quad;
             for (int i = 0; i < 4; ++i) {
@@ -135,13 +174,32 @@ int FarFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToC
         }
     return n;
 }
+// Whether a decal can be drawn from the faces that look at the eye, with the depth test dropping
+// every pixel whose ground lies in front of the box: most of a shadow's column is underground,
+// hidden behind the ground it falls on. Only for a perspective eye outside the box, and a box
+// wholly between the near and the far plane (a face cut by either would leave pixels uncovered).
+bool CanTestDepth(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToClip) {
+    if (eye.w == 0) return false;
+    bool inside = true;
+    for (int axis = 0; axis < 3; ++axis)
+        if (eye[axis] < box.lo[axis] * eye.w || eye[axis] > box.hi[axis] * eye.w) inside = false;
+    if (inside) return false;
+    for (int i = 0; i < 8; ++i) {
+        const Vector4 c = projectorToClip * Vector4(i & 1 ? box.hi.x : box.lo.x, i & 2 ? box.hi.y : box.lo.y,
+                                                    i & 4 ? box.hi.z : box.lo.z, 1);
+        if (c.z < -c.w || c.z > c.w) return false;
+    }
+    return true;
+}
 }  // namespace
 
 RenderSystem::Impl::Silhouette& RenderSystem::Impl::PlannedSilhouette(const ShadowProjector* sp) {
     Silhouette& s = silhouetteTiles[sp];
     if (s.frame != silhouetteFrame) {
+        const int side = s.side;
         s = Silhouette{};
         s.frame = silhouetteFrame;
+        s.side = side;
     }
     return s;
 }
@@ -162,14 +220,18 @@ void RenderSystem::Impl::PlanSilhouettes() {
     silhouetteJobs.clear();
     if (!shaders.Screen("silhouette")->id) return;
     ScreenViews(screenW, screenH, screenViews);
+    CameraEyes(screenW, screenH, cameraEyes);
     for (ShadowProjector* sp : ShadowProjector::all()) {
         if (!sp->gameObject()->activeInHierarchy() || !sp->target.get()) continue;
         if (!SeenByAny(screenViews, ProjectorViewProj(*sp))) {
             PlannedSilhouette(sp).unseen = true;
             continue;
         }
-        SilhouetteJob job{
-            sp, std::clamp(sp->textureWidth, 8, 512), std::clamp(sp->textureHeight, 8, 512), {}};
+        const int askedW = std::clamp(sp->textureWidth, 8, 512),
+                  askedH = std::clamp(sp->textureHeight, 8, 512);
+        Silhouette& planned = PlannedSilhouette(sp);
+        planned.side = SilhouetteSide(cameraEyes, *sp, askedW, planned.side);
+        SilhouetteJob job{sp, planned.side, std::max(8, askedH * planned.side / askedW), {}};
         if (!spareRendererLists.empty()) {
             job.renderers = std::move(spareRendererLists.back());
             spareRendererLists.pop_back();
@@ -233,6 +295,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
         Silhouette& silhouette = PlannedSilhouette(sp);
         silhouette.tile =
             Vector4(t.x / float(atlasW), t.y / float(atlasH), t.z / float(atlasW), t.w / float(atlasH));
+        stats.shadowTexels += int(t.z * t.w);
         Matrix4 vp = ProjectorViewProj(*sp);
         if (boundProgram != p->id) {
             glUseProgram(p->id);
@@ -336,16 +399,16 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     if (ShadowProjector::all().empty() || !target.depth) return;
     ScreenProgram* p = shaders.Screen("shadowDecal");
     if (!p->id) return;
-    // The decals read the target's depth, so they draw into its colour alone. Software GL ends a
-    // scene (and wakes its threads) at every change of framebuffer: change only when one is drawn.
+    // The decals read the target's depth where they test it, which is sound as nothing writes it:
+    // each pixel fetches only its own depth. Software GL ends a scene (and wakes its threads) when
+    // the depth is first read: only once a decal is drawn.
     bool begun = false;
     auto begin = [&] {
         begun = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, target.colorOnlyFbo);
         glUseProgram(p->id);
         boundProgram = p->id;
         boundMaterial = nullptr;
-        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -363,7 +426,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     // An orthographic view (its projection keeps w) sees from infinitely far back along its axis.
     const bool orthographic = proj[3][3] != 0;
     const Vector4 eye = orthographic ? Vector4(-cameraForward, 0) : Vector4(cameraPos, 1);
-    const int facesLoc = p->Uniform("uFaces");
+    const int facesLoc = p->Uniform("uFaces"), depthTestLoc = p->Uniform("uDepthTest");
     std::array<Vector4, 36> faces;
     for (ShadowProjector* sp : ShadowProjector::all()) {
         const GameObject* go = sp->gameObject();
@@ -378,9 +441,16 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         const Matrix4 projectorToClip = viewProj * glm::inverse(projector);
         int rect[4];
         if (!DecalRect(projectorToClip, silhouette.receiver, vx, vy, vw, vh, rect)) continue;
-        const int vertices = FarFaces(silhouette.receiver, projector * eye, projectorToClip, faces);
+        const Vector4 eyeInProjector = projector * eye;
+        const bool depthTest = CanTestDepth(silhouette.receiver, eyeInProjector, projectorToClip);
+        const int vertices = BoxFaces(silhouette.receiver, eyeInProjector, projectorToClip, depthTest, faces);
         if (vertices == 0) continue;
         if (!begun) begin();
+        if (depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glUniform1f(depthTestLoc, depthTest ? 1.0f : 0.0f);
         glScissor(rect[0], rect[1], rect[2], rect[3]);
         glUniform4fv(facesLoc, vertices, glm::value_ptr(faces[0]));
         glBindTexture(GL_TEXTURE_2D, blob ? gpu->white() : shadowAtlas.color);
@@ -398,5 +468,5 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glDepthFunc(GL_LESS);
 }

@@ -24,6 +24,7 @@ struct RenderStats {
     int triangles = 0;
     int culled = 0;  // renderers skipped by the frustum test
     int cameras = 0;
+    int shadowTexels = 0;  // drawn into the drop shadows' silhouette tiles
 };
 
 class RenderSystem : public EngineSubsystem {

@@ -251,14 +251,16 @@ void main() {
 }
 )";
 
-// The decal covers only the screen outline of its box: the box's far faces, given in the view's
-// clip space. Depth is flattened, so nothing is cut away at the far plane; the side planes still
-// drop what lies behind the camera.
+// The decal covers only the screen outline of its box, given as faces in the view's clip space.
+// The faces that look away from the eye are drawn with their depth flattened, so nothing is cut
+// away at the far plane (the side planes still drop what lies behind the camera); the faces that
+// look at the eye keep their depth, for the depth test (uDepthTest).
 const char* kDecalVertex = R"(
 uniform vec4 uFaces[36];
+uniform float uDepthTest;
 void main() {
     vec4 p = uFaces[gl_VertexID];
-    gl_Position = vec4(p.xy, 0.0, p.w);
+    gl_Position = vec4(p.xy, uDepthTest > 0.5 ? p.z : 0.0, p.w);
 }
 )";
 

@@ -245,6 +245,41 @@ TEST_F(RenderSceneTest, ADropShadowFallsInACamerasPictureAndOnTheScreenAlike) {
     }
 }
 
+TEST_F(RenderSceneTest, AFarShadowIsDrawnFromFewerTexelsWithoutFlickeringBetweenSizes) {
+    ShadowScene(true);
+    Camera* cam = AddCamera({0, 6, -6}, {45, 0, 0});
+    Render();
+    const int near = renderer->stats().shadowTexels;
+    EXPECT_EQ(near, 128 * 128) << "a shadow seen up close gets the texels its projector asks for";
+    EXPECT_LT(Mean(0.485f, 0.485f, 0.515f, 0.515f).r, Mean(0.1f, 0.485f, 0.2f, 0.515f).r - 0.2f);
+    // Backing away along the line of sight, then coming back: every size is a power of two, the
+    // texels only fall on the way out and only rise on the way in, and a camera moving to and fro
+    // by half a metre anywhere on the way does not switch the size back and forth.
+    const Vector3 back = cam->transform()->forward() * -1.0f;
+    auto texelsAt = [&](float metres) {
+        cam->transform()->SetPosition(Vector3(0, 2.5f, 0) + back * metres);
+        Render();
+        return renderer->stats().shadowTexels;
+    };
+    int last = near;
+    for (float d = 8.5f; d <= 60; d += 0.5f) {
+        const int texels = texelsAt(d);
+        EXPECT_LE(texels, last) << d << " m";
+        const int side = int(std::lround(std::sqrt(float(texels))));
+        EXPECT_TRUE(side >= 32 && (side & (side - 1)) == 0) << side;
+        EXPECT_EQ(texelsAt(d - 0.5f), texels) << "a step back toward the shadow at " << d << " m";
+        EXPECT_EQ(texelsAt(d), texels) << "and out again at " << d << " m";
+        last = texels;
+    }
+    EXPECT_EQ(last, 32 * 32) << "a shadow 60 m away is drawn from the fewest texels";
+    for (float d = 60; d >= 8.5f; d -= 0.5f) {
+        const int texels = texelsAt(d);
+        EXPECT_GE(texels, last) << d << " m";
+        last = texels;
+    }
+    EXPECT_EQ(last, near) << "and from all of them again up close";
+}
+
 TEST_F(RenderSceneTest, AShadowOutOfSightIsNeitherDrawnNorCast) {
     AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
     GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));

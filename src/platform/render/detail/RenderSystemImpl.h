@@ -58,7 +58,16 @@ struct RenderSystem::Impl {
         Bounds3 receiver{Vector3(-1), Vector3(1)};
         bool unseen = false;  // its box is outside every view of the screen: neither drawn nor cast
         uint64_t frame = 0;   // the frame it was planned in; an older entry stands for none
+        int side = 0;         // its tile's width in texels, kept from frame to frame
     };
+    /// Where a camera looks from and how many pixels a metre spans on its picture a metre away
+    /// (at any distance for an orthographic one).
+    struct CameraEye {
+        Vector3 position;
+        float pixelsPerMetre = 0;
+        bool orthographic = false;
+    };
+    std::vector<CameraEye> cameraEyes;
 
     struct PostSettings {
         bool any = false;
