@@ -66,7 +66,7 @@ void CameraEyes(int screenW, int screenH, std::vector<RenderSystem::Impl::Camera
 
 // The silhouette's tile, as wide as the projector asks, but no wider than the shadow's largest
 // picture needs: a quarter more texels than it has pixels across, so a texel stays under a pixel,
-// in powers of two from 32 (a shadow 10 m away needs a quarter of the texels of one at 2.5 m). It
+// in powers of two from 32 (a shadow 10 m away needs a quarter of the width of one at 2.5 m). It
 // shrinks only once a third smaller a picture would still fit, so a rider at the edge of a step
 // does not make the shadow's edge flicker between two sharpnesses.
 int SilhouetteSide(const std::vector<RenderSystem::Impl::CameraEye>& eyes, const ShadowProjector& sp,
@@ -174,6 +174,7 @@ int BoxFaces(const Bounds3& box, const Vector4& eye, const Matrix4& projectorToC
         }
     return n;
 }
+
 // Whether a decal can be drawn from the faces that look at the eye, with the depth test dropping
 // every pixel whose ground lies in front of the box: most of a shadow's column is underground,
 // hidden behind the ground it falls on. Only for a perspective eye outside the box, and a box
