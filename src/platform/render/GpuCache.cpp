@@ -325,6 +325,9 @@ void RenderTarget::Ensure(int w, int h, bool wantDepth, bool linear, bool covera
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Logf("render target {}x{} is incomplete", w, h);
+    glGenFramebuffers(1, &colorOnlyFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
 }
 
 uint32_t RenderTarget::NewColor() const {
@@ -346,8 +349,9 @@ uint32_t RenderTarget::NewColor() const {
 
 void RenderTarget::Release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colorOnlyFbo) glDeleteFramebuffers(1, &colorOnlyFbo);
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteTextures(1, &depth);
-    fbo = color = depth = 0;
+    fbo = colorOnlyFbo = color = depth = 0;
     width = height = 0;
 }

@@ -400,12 +400,14 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     if (ShadowProjector::all().empty() || !target.depth) return;
     ScreenProgram* p = shaders.Screen("shadowDecal");
     if (!p->id) return;
-    // The decals read the target's depth where they test it, which is sound as nothing writes it:
-    // each pixel fetches only its own depth. Software GL ends a scene (and wakes its threads) when
-    // the depth is first read: only once a decal is drawn.
+    // The decals read the target's depth. Where GL defines it, they also test it (nothing writes
+    // it, and each pixel fetches only its own depth); elsewhere they draw into the colour alone.
+    // Software GL ends a scene (and wakes its threads) when the depth is first read, and at every
+    // change of framebuffer: only once a decal is drawn.
     bool begun = false;
     auto begin = [&] {
         begun = true;
+        if (!shadowDepthTest) glBindFramebuffer(GL_FRAMEBUFFER, target.colorOnlyFbo);
         glUseProgram(p->id);
         boundProgram = p->id;
         boundMaterial = nullptr;
@@ -443,7 +445,8 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         int rect[4];
         if (!DecalRect(projectorToClip, silhouette.receiver, vx, vy, vw, vh, rect)) continue;
         const Vector4 eyeInProjector = projector * eye;
-        const bool depthTest = CanTestDepth(silhouette.receiver, eyeInProjector, projectorToClip);
+        const bool depthTest =
+            shadowDepthTest && CanTestDepth(silhouette.receiver, eyeInProjector, projectorToClip);
         const int vertices = BoxFaces(silhouette.receiver, eyeInProjector, projectorToClip, depthTest, faces);
         if (vertices == 0) continue;
         if (!begun) begin();
@@ -470,4 +473,5 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    if (!shadowDepthTest) glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
 }

@@ -47,6 +47,7 @@ bool RenderSystem::Initialize() {
         return false;
     }
     m.gpu = std::make_unique<GpuCache>();
+    m.shadowDepthTest = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_texture_barrier");
     glGenVertexArrays(1, &m.emptyVao);
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
@@ -66,6 +67,9 @@ bool RenderSystem::Initialize() {
     gCurrent = this;
     return m.ok;
 }
+
+void RenderSystem::SetShadowDepthTest(bool on) { impl_->shadowDepthTest = on; }
+bool RenderSystem::shadowDepthTest() const { return impl_->shadowDepthTest; }
 
 void RenderSystem::Shutdown() {
     Impl& m = *impl_;

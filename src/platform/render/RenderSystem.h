@@ -35,6 +35,11 @@ public:
     /// Sets up GL state and built-in resources in the current context; false without a usable context.
     bool Initialize();
     bool initialized() const;
+    /// Whether drop shadows test the depth they also read, to skip the pixels their ground hides.
+    /// Set at start where GL defines reading a depth buffer that is tested but not written
+    /// (OpenGL 4.5, or ARB_texture_barrier); elsewhere each shadow shades its whole outline.
+    void SetShadowDepthTest(bool on);
+    bool shadowDepthTest() const;
     /// The renderer of the current world, or null (headless runs have none).
     static RenderSystem* Current();
 

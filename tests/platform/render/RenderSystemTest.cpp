@@ -192,7 +192,8 @@ TEST_F(RenderSceneTest, DropShadowDarkensTheGroundBelowItsTarget) {
 
 TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
     // The decal covers only its box's outline on screen: seen from outside, from inside the box,
-    // and by an orthographic camera the shadow under the target must still be there.
+    // and by an orthographic camera the shadow under the target must still be there, whether the
+    // decal tests the depth it reads (where GL defines that) or shades its whole outline.
     struct Case {
         const char* name;
         Vector3 position, euler;
@@ -204,19 +205,21 @@ TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
         {"orthographic", {0, 6, -6}, {45, 0, 0}, true},
         {"orthographic from the side", {-6, 6, 0}, {45, 90, 0}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        float centre[2] = {};
-        for (bool shadowed : {false, true}) {
-            ShadowScene(shadowed);
-            Camera* cam = AddCamera(c.position, c.euler);
-            cam->orthographic = c.orthographic;
-            cam->orthographicSize = 3;
-            Render();
-            centre[shadowed] = Mean(0.49f, 0.49f, 0.51f, 0.51f).r;
+    for (const Case& c : cases)
+        for (bool depthTest : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (depthTest ? ", depth tested" : ", whole outline"));
+            float centre[2] = {};
+            for (bool shadowed : {false, true}) {
+                ShadowScene(shadowed);
+                renderer->SetShadowDepthTest(depthTest);
+                Camera* cam = AddCamera(c.position, c.euler);
+                cam->orthographic = c.orthographic;
+                cam->orthographicSize = 3;
+                Render();
+                centre[shadowed] = Mean(0.49f, 0.49f, 0.51f, 0.51f).r;
+            }
+            EXPECT_LT(centre[1], centre[0] - 0.3f) << "the ground under the target is in its shadow";
         }
-        EXPECT_LT(centre[1], centre[0] - 0.3f) << "the ground under the target is in its shadow";
-    }
 }
 
 TEST_F(RenderSceneTest, ADropShadowFallsInACamerasPictureAndOnTheScreenAlike) {

@@ -26,9 +26,11 @@ struct GpuMesh {
     size_t vertexCount = 0;
 };
 
-/// A colour texture with a depth texture; `fbo` draws into both.
+/// A colour texture with a depth texture; `fbo` draws into both, `colorOnlyFbo` into the colour
+/// alone (so the depth can be read while drawing shadows where GL does not define reading it
+/// while it is attached).
 struct RenderTarget {
-    uint32_t fbo = 0, color = 0, depth = 0;
+    uint32_t fbo = 0, colorOnlyFbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     bool withDepth = true, coverageOnly = false, linearFilter = true;
     /// `coverage`: the colour is one 8-bit channel, a quarter of the memory (a silhouette atlas,

@@ -68,6 +68,7 @@ struct RenderSystem::Impl {
         bool orthographic = false;
     };
     std::vector<CameraEye> cameraEyes;
+    bool shadowDepthTest = false;  // see RenderSystem::SetShadowDepthTest
 
     struct PostSettings {
         bool any = false;
