@@ -67,8 +67,8 @@ void CameraEyes(int screenW, int screenH, std::vector<RenderSystem::Impl::Camera
 // The silhouette's tile, as wide as the projector asks, but no wider than the shadow's largest
 // picture needs: a quarter more texels than it has pixels across, so a texel stays under a pixel,
 // in powers of two from 32 (a shadow 10 m away needs a quarter of the width of one at 2.5 m). It
-// shrinks only once a third smaller a picture would still fit, so a rider at the edge of a step
-// does not make the shadow's edge flicker between two sharpnesses.
+// shrinks only once the smaller tile would fit a picture half as large again, so a rider at the
+// edge of a step does not make the shadow's edge flicker between two sharpnesses.
 int SilhouetteSide(const std::vector<RenderSystem::Impl::CameraEye>& eyes, const ShadowProjector& sp,
                    int asked, int last) {
     if (eyes.empty()) return asked;
