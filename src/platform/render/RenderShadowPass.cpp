@@ -45,9 +45,8 @@ void ScreenViews(int screenW, int screenH, std::vector<std::array<RenderSystem::
     views.clear();
     for (const Camera* c : Camera::allCameras()) {
         if (c->targetTexture || !c->gameObject()->activeInHierarchy()) continue;
-        const float w = float(screenW) * c->rect.z, h = float(screenH) * c->rect.w;
-        views.push_back(
-            RenderSystem::Impl::FrustumOf(c->ProjectionMatrix(h > 0 ? w / h : 1.0f) * c->ViewMatrix()));
+        views.push_back(RenderSystem::Impl::FrustumOf(c->ProjectionMatrix(c->Aspect(screenW, screenH)) *
+                                                      c->ViewMatrix()));
     }
 }
 
@@ -57,10 +56,10 @@ void CameraEyes(int screenW, int screenH, std::vector<RenderSystem::Impl::Camera
     for (const Camera* c : Camera::allCameras()) {
         if (!c->gameObject()->activeInHierarchy()) continue;
         const Texture* t = c->targetTexture.get();
-        const float w = float(t ? t->width : screenW) * c->rect.z,
-                    h = float(t ? t->height : screenH) * c->rect.w;
-        const Matrix4 proj = c->ProjectionMatrix(h > 0 ? w / h : 1.0f);
-        eyes.push_back({c->transform()->position(), 0.5f * h * std::abs(proj[1][1]), proj[3][3] != 0});
+        const int w = t ? t->width : screenW, h = t ? t->height : screenH;
+        const Matrix4 proj = c->ProjectionMatrix(c->Aspect(w, h));
+        eyes.push_back({c->transform()->position(), 0.5f * float(h) * c->rect.w * std::abs(proj[1][1]),
+                        proj[3][3] != 0});
     }
 }
 
