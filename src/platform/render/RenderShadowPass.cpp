@@ -9,9 +9,11 @@
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PartBatch.h"
+#include "platform/render/ShaderRole.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/detail/RenderSystemImpl.h"
 
@@ -117,6 +119,20 @@ void AddBounds(const Matrix4& toProjector, const Bounds& local, Bounds3& box) {
         box.lo = glm::min(box.lo, p);
         box.hi = glm::max(box.hi, p);
     }
+}
+
+// A closed shape's outline is covered by the faces the projector sees as well as by all of its
+// faces, at half the pixels; a shape drawn from both sides may be open and casts from every face.
+bool CastsFromBothSides(const Material* m) { return m && IsTwoSided(ShaderRoleOf(m->shader)); }
+
+bool CastsFromBothSides(const MeshRenderer& r) {
+    return std::any_of(r.materials.begin(), r.materials.end(),
+                       [](const Asset<Material>& m) { return CastsFromBothSides(m.get()); });
+}
+
+bool CastsFromBothSides(const PartBatch& b) {
+    return std::any_of(b.groups().begin(), b.groups().end(),
+                       [](const PartBatch::Group& g) { return CastsFromBothSides(g.material.get()); });
 }
 
 // The part of a projector's box where its caster's shadow can fall: within the caster's outline,
@@ -285,7 +301,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(p->id);
     boundProgram = p->id;
-    SetCull(false);
+    glFrontFace(GL_CW);  // the atlas is drawn the right way up
     glDisable(GL_DEPTH_TEST);
     int viewProjLoc = p->Uniform("uViewProj"), modelLoc = p->Uniform("uModel");
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -311,6 +327,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
             if (!g) continue;
             const Matrix4& model = r->transform()->localToWorldMatrix();
             AddBounds(vp * model, g->bounds, caster);
+            SetCull(!CastsFromBothSides(*r));
             glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
             glBindVertexArray(g->vao);
             boundVao = g->vao;
@@ -323,6 +340,7 @@ void RenderSystem::Impl::DrawSilhouettes(RenderTarget& target, int vx, int vy, i
         BatchSilhouettes(jobs[i].renderers, vp, caster);
         if (caster.lo.x <= caster.hi.x) silhouette.receiver = ReceiverBox(caster);
     }
+    glFrontFace(flipY ? GL_CCW : GL_CW);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -357,6 +375,7 @@ void RenderSystem::Impl::BatchSilhouettes(const std::vector<MeshRenderer*>& rend
             if (parts[i][3][3] != 0)
                 AddBounds(vp * b->parts()[i].renderer->transform()->localToWorldMatrix(),
                           b->parts()[i].bounds, caster);
+        SetCull(!CastsFromBothSides(*b));
         glUniformMatrix4fv(p->Uniform("uParts"), GLsizei(parts.size()), GL_FALSE, glm::value_ptr(parts[0]));
         glBindVertexArray(g->vao);
         boundVao = g->vao;

@@ -513,7 +513,7 @@ ShaderProgram* ShaderLibrary::Get(ShaderRole role, bool normalMap, bool parts) {
     p->normalMap = normalMap;
     p->parts = parts;
     p->blended = role == ShaderRole::Transparent || role == ShaderRole::Particle || role == ShaderRole::Text;
-    p->twoSided = role == ShaderRole::Tree || role == ShaderRole::Cutout || p->blended;
+    p->twoSided = IsTwoSided(role);
     const std::string defs = Defines(role, normalMap, parts);
     auto [linked, fresh] = linked_.try_emplace(defs, 0);
     if (fresh)

@@ -31,3 +31,16 @@ ShaderRole ShaderRoleOf(const std::string& n) {
     if (!n.empty() && reported.insert(n).second) Log("unknown shader " + n + "; drawing it as Lit");
     return ShaderRole::Lit;
 }
+
+bool IsTwoSided(ShaderRole role) {
+    switch (role) {
+        case ShaderRole::Tree:
+        case ShaderRole::Cutout:
+        case ShaderRole::Transparent:
+        case ShaderRole::Particle:
+        case ShaderRole::Text:
+            return true;
+        default:
+            return false;
+    }
+}

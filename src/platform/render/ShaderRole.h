@@ -10,3 +10,6 @@ enum class ShaderRole { Unlit, VertexLit, Lit, Road, Tree, Grass, Transparent, P
 /// The role a shader name stands for ("Lit", "Mobile/VertexLit", ... fall back by keyword); an
 /// unknown name is drawn as Lit, with one log line.
 ShaderRole ShaderRoleOf(const std::string& shaderName);
+
+/// Drawn from both sides: foliage and cut-outs, and whatever is blended.
+bool IsTwoSided(ShaderRole role);

@@ -15,15 +15,19 @@ bool Bluish(const Rgb& c) { return c.b > c.r + 0.1f && c.b > 0.4f; }
 
 class RenderSceneTest : public RenderFixture {
 protected:
-    // A fresh world: a grey floor and a box 2.5 m over its middle; with `shadowed`, a projector
-    // above the box looking down casts the box's shadow (or a round blob without `withTarget`).
-    ShadowProjector* ShadowScene(bool shadowed, bool withTarget = true) {
+    // A fresh world with only a grey floor.
+    void FloorOnly() {
         engine.reset();
         engine = std::make_unique<Engine>();
         renderer = engine->GetSubsystem<RenderSystem>();
         EXPECT_TRUE(renderer->Initialize());
         renderer->SetScreenSize(width, height);
         AddShape("Plane", {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(5, 1, 5));
+    }
+    // A fresh world: a grey floor and a box 2.5 m over its middle; with `shadowed`, a projector
+    // above the box looking down casts the box's shadow (or a round blob without `withTarget`).
+    ShadowProjector* ShadowScene(bool shadowed, bool withTarget = true) {
+        FloorOnly();
         GameObject* box = AddShape("Cube", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.8f));
         if (!shadowed) return nullptr;
         auto* projector =
@@ -220,6 +224,41 @@ TEST_F(RenderSceneTest, ADropShadowFallsForEveryViewOfItsBox) {
             }
             EXPECT_LT(centre[1], centre[0] - 0.3f) << "the ground under the target is in its shadow";
         }
+}
+
+TEST_F(RenderSceneTest, AFlatCardCastsFromTheSideTheLightSeesOrFromBothWhenDrawnFromBoth) {
+    // A one-sided card is seen by its shadow's projector as a camera sees it; a cut-out card is
+    // drawn from both sides, and so casts from both.
+    struct Case {
+        const char* name;
+        const char* shader;
+        float tilt;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"lit card facing the light", "Lit", 0, true},
+        {"lit card facing away", "Lit", 180, false},
+        {"cut-out card facing the light", "Cutout", 0, true},
+        {"cut-out card facing away", "Cutout", 180, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float centre[2] = {};
+        for (bool shadowed : {false, true}) {
+            FloorOnly();
+            GameObject* card =
+                AddShape("Plane", {0, 2.5f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}, c.shader), Vector3(0.08f));
+            card->transform()->SetEulerAngles({c.tilt, 0, 0});
+            if (shadowed) AddProjectorAbove(card->transform(), 4, 2.0f)->opacity = 0.8f;
+            AddCamera({0, 6, -6}, {45, 0, 0});
+            Render();
+            centre[shadowed] = Mean(0.49f, 0.49f, 0.51f, 0.51f).r;
+        }
+        if (c.casts)
+            EXPECT_LT(centre[1], centre[0] - 0.3f) << "the floor under the card is in its shadow";
+        else
+            EXPECT_NEAR(centre[1], centre[0], 0.02f) << "the floor under the card is lit";
+    }
 }
 
 TEST_F(RenderSceneTest, ADropShadowFallsInACamerasPictureAndOnTheScreenAlike) {
