@@ -82,24 +82,37 @@ void RenderSystem::Impl::SetupCamera(const Camera& cam, int vw, int vh) {
                         RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
 }
 
+void RenderSystem::Impl::DrawCasters(bool markStencil) {
+    ResetState();
+    if (markStencil) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    for (const DrawItem& it : casters) Draw(it);
+    glDisable(GL_STENCIL_TEST);
+}
+
+// The stencil holds only the casters' marks, which belong to one camera's pass.
 void RenderSystem::Impl::Clear(const Camera& cam) {
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox: {
             Color h = RenderSettings::skyHorizonColor;
             glClearColor(h.r, h.g, h.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         }
         case CameraClearFlags::SolidColor: {
             Color b = cam.backgroundColor;
             glClearColor(b.r, b.g, b.b, b.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         }
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         case CameraClearFlags::Nothing:
+            glClear(GL_STENCIL_BUFFER_BIT);
             break;
     }
 }
@@ -193,9 +206,13 @@ void RenderSystem::Impl::RenderCamera(Camera& cam, RenderTarget& target, int vx,
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (silhouettesPending && !cam.targetTexture) DrawSilhouettes(target, vx, vy, vw, vh);
-    DrawShadows(target, vx, vy, vw, vh);
-    ResetState();
-    for (const DrawItem& it : casters) Draw(it);
+    // Where the decals draw into the target itself, the casters go first, their pixels marked so
+    // no decal falls on them: software GL bins them while it still rasterises the world, instead
+    // of after the decals' depth read has made it wait for the world.
+    const bool castersFirst = shadowDepthTest && target.depth;
+    if (castersFirst) DrawCasters(true);
+    DrawShadows(target, vx, vy, vw, vh, castersFirst);
+    if (!castersFirst) DrawCasters(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

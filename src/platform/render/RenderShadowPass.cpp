@@ -414,7 +414,8 @@ bool RenderSystem::Impl::DecalRect(const Matrix4& projectorToClip, const Bounds3
     return true;
 }
 
-void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh) {
+void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh,
+                                     bool besideCasters) {
     if (ShadowProjector::all().empty() || !target.depth) return;
     ScreenProgram* p = shaders.Screen("shadowDecal");
     if (!p->id) return;
@@ -442,6 +443,11 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
         glBindVertexArray(emptyVao);
         boundVao = emptyVao;
+        if (besideCasters) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 0, 0xff);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        }
     };
     const Matrix4 clipToWorld = glm::inverse(viewProj);
     // An orthographic view (its projection keeps w) sees from infinitely far back along its axis.
@@ -486,6 +492,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         stats.drawCalls++;
     }
     if (!begun) return;
+    glDisable(GL_STENCIL_TEST);
     glScissor(vx, vy, vw, vh);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -144,7 +144,7 @@ void RenderSystem::RenderFrame() {
                 glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
                 glDisable(GL_SCISSOR_TEST);
                 glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             }
             int vw = int(cam->rect.z * float(sceneW)), vh = int(cam->rect.w * float(sceneH));
             int vx = int(cam->rect.x * float(sceneW)), vy = sceneH - int(cam->rect.y * float(sceneH)) - vh;

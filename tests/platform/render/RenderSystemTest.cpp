@@ -15,6 +15,13 @@ bool Bluish(const Rgb& c) { return c.b > c.r + 0.1f && c.b > 0.4f; }
 
 class RenderSceneTest : public RenderFixture {
 protected:
+    // The mean colour of a few pixels round where `cam` shows `world`.
+    Rgb Around(const Camera& cam, const Vector3& world) const {
+        const Vector3 s = cam.WorldToScreenPoint(world, width, height);
+        const float x = s.x / float(width), y = 1 - s.y / float(height);  // read rows run downwards
+        return Mean(x - 0.01f, y - 0.01f, x + 0.01f, y + 0.01f);
+    }
+
     // A fresh world with only a grey floor.
     void FloorOnly() {
         engine.reset();
@@ -258,6 +265,31 @@ TEST_F(RenderSceneTest, AFlatCardCastsFromTheSideTheLightSeesOrFromBothWhenDrawn
             EXPECT_LT(centre[1], centre[0] - 0.3f) << "the floor under the card is in its shadow";
         else
             EXPECT_NEAR(centre[1], centre[0], 0.02f) << "the floor under the card is lit";
+    }
+}
+
+TEST_F(RenderSceneTest, NoDropShadowFallsOnItsCasterNorOnWhatTakesNoShadows) {
+    // The casters are drawn after the decals or, where the decals test the depth they read,
+    // before them with their pixels marked. Either way the box that casts and a block under it
+    // that takes no shadows keep their colour, while the floor beside the block darkens.
+    for (bool depthTest : {true, false}) {
+        SCOPED_TRACE(depthTest ? "casters before the decals" : "casters after the decals");
+        Rgb box[2], block[2], floor[2];
+        for (bool shadowed : {false, true}) {
+            ShadowScene(shadowed);
+            renderer->SetShadowDepthTest(depthTest);
+            GameObject* under =
+                AddShape("Cube", {0, 0.3f, 0}, MakeMaterial({0.8f, 0.8f, 0.8f}), Vector3(0.4f));
+            under->GetComponent<MeshRenderer>()->receiveShadows = false;
+            Camera* cam = AddCamera({0, 6, -6}, {45, 0, 0});
+            Render();
+            box[shadowed] = Around(*cam, {0, 2.5f, -0.4f});  // the faces toward the camera
+            block[shadowed] = Around(*cam, {0, 0.3f, -0.2f});
+            floor[shadowed] = Around(*cam, {0.3f, 0, 0.3f});
+        }
+        EXPECT_LT(floor[1].r, floor[0].r - 0.2f) << "the floor beside the block is in the shadow";
+        EXPECT_NEAR(box[1].r, box[0].r, 0.03f) << "the caster";
+        EXPECT_NEAR(block[1].r, block[0].r, 0.03f) << "the block that takes no shadows";
     }
 }
 

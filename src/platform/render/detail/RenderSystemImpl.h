@@ -183,7 +183,10 @@ struct RenderSystem::Impl {
     // the near plane; false when off screen.
     bool DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw, int vh,
                    int rect[4]);
-    void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh);
+    // With `besideCasters`, no decal falls where the stencil marks a caster's pixel.
+    void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh, bool besideCasters);
+    // The pass's casters; with `markStencil`, each pixel they cover is marked in the stencil.
+    void DrawCasters(bool markStencil);
     // Camera-facing quads for every live particle, in world space.
     void BuildParticles(const ParticleSystem& ps, Mesh& m);
     void DrawParticles();
