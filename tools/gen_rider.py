@@ -92,6 +92,8 @@ def gear_object(name, mesh, position, rotation, scale, material):
 def shape_object(bone, layer):
     kind, centre, size = bone[3]
     mesh = {"Box": "Cube", "Sphere": "Sphere", "Capsule": "Capsule"}[kind]
+    if kind == "Sphere" and max(size) < 0.15:
+        mesh = "SmallSphere"  # a hand is a few pixels across even close up
     obj = {"name": bone[0] + "Shape", "layer": layer, "position": list(centre), "scale": list(size),
            "components": mesh_components(mesh, MATERIALS.get(bone[0], SUIT))}
     if bone[0] in GEAR:

@@ -93,6 +93,9 @@ MeshPtr Primitives::Get(const std::string& name) {
         m = Box(Vector3(1));
     else if (name == "Sphere") {
         m = chain(Sphere(0.5f, 12, 16), Sphere(0.5f, 8, 10), Sphere(0.5f, 5, 6));
+    } else if (name == "SmallSphere") {
+        m = chain(Sphere(0.5f, 8, 10), Sphere(0.5f, 5, 6), Sphere(0.5f, 4, 4));
+        m->name = name;
     } else if (name == "Cylinder") {
         m = chain(Cylinder(0.5f, 2.0f, 16), Cylinder(0.5f, 2.0f, 10), Cylinder(0.5f, 2.0f, 6));
     } else if (name == "Cone") {

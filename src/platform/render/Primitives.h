@@ -5,7 +5,8 @@
 
 /// Built-in unit shapes, shared (do not modify the returned meshes).
 struct Primitives {
-    /// "Cube" (1 m), "Sphere" (1 m across), "Cylinder" (1 m across, 2 m tall), "Capsule"
+    /// "Cube" (1 m), "Sphere" (1 m across), "SmallSphere" (the same with fewer segments, for round
+    /// things that are never more than a few pixels across), "Cylinder" (1 m across, 2 m tall), "Capsule"
     /// (1 m across, 2 m tall), "Cone" (1 m across at the foot, 2 m tall, a blunt tip), "Plane" (10 m, facing
     /// up), "Quad" (1 m, facing -z). Null otherwise.
     static MeshPtr Get(const std::string& name);

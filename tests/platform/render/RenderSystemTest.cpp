@@ -67,6 +67,7 @@ TEST_F(RenderSceneTest, EveryShapeIsSeenFromOutsideWithBackFacesCulled) {
     const Case cases[] = {
         {"Cube", {0, 0, -4}, {0, 0, 0}},     {"Cube", {0, 4, 0}, {90, 0, 0}},
         {"Cube", {4, 0, 0}, {0, -90, 0}},    {"Sphere", {0, 0, -4}, {0, 0, 0}},
+        {"SmallSphere", {0, 0, -4}, {0, 0, 0}},
         {"Cylinder", {0, 0, -5}, {0, 0, 0}}, {"Cylinder", {0, 5, 0}, {90, 0, 0}},
         {"Capsule", {0, 0, -5}, {0, 0, 0}},  {"Plane", {0, 8, 0}, {90, 0, 0}},
         {"Quad", {0, 0, -3}, {0, 0, 0}},
