@@ -97,8 +97,10 @@ void RenderSystem::Shutdown() {
 }
 
 void RenderSystem::EndFrame() {
-    if (impl_->ok) RenderFrame();
+    if (impl_->ok && !impl_->showFramesLate) RenderFrame();
 }
+
+void RenderSystem::SetShowFramesLate(bool on) { impl_->showFramesLate = on; }
 
 void RenderSystem::SetScreenSize(int w, int h) {
     impl_->screenW = std::max(1, w);
@@ -111,8 +113,16 @@ int RenderSystem::screenHeight() const { return impl_->screenH; }
 const RenderStats& RenderSystem::stats() const { return impl_->stats; }
 
 void RenderSystem::RenderFrame() {
+    if (!impl_->ok) return;
+    DrawCameras();
+    if (impl_->showFramesLate)
+        glFlush();  // rasterised while the next frame is worked out
+    else
+        ShowFrame();
+}
+
+void RenderSystem::DrawCameras() {
     Impl& m = *impl_;
-    if (!m.ok) return;
     FrameProfiler::Scope drawing(FramePhase::Drawing);
     m.stats = {};
     glEnable(GL_CULL_FACE);
@@ -172,6 +182,17 @@ void RenderSystem::RenderFrame() {
         m.ResetState();
         m.ui.Paint(*m.gpu, m.shaders, m.screenW, m.screenH, true);
     }
+    m.drawn = {true, drewScreen, uiInScene, sceneW, sceneH};
+}
+
+void RenderSystem::ShowFrame() {
+    Impl& m = *impl_;
+    if (!m.ok || !m.drawn.pending) return;
+    FrameProfiler::Scope drawing(FramePhase::Drawing);
+    const bool drewScreen = m.drawn.drewScreen, uiInScene = m.drawn.uiInScene;
+    const int sceneW = m.drawn.sceneW, sceneH = m.drawn.sceneH;
+    m.drawn.pending = false;
+    const bool scaled = sceneW != m.screenW || sceneH != m.screenH;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, m.screenW, m.screenH);
     if (drewScreen) {

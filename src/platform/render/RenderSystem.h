@@ -46,8 +46,16 @@ public:
     void EndFrame() override;
     void Shutdown() override;
 
-    /// Draws every camera now (EndFrame calls it).
+    /// Draws every camera now and shows the result on the window (EndFrame calls it, unless the
+    /// frames are shown late).
     void RenderFrame();
+    /// With `on`, EndFrame draws nothing: the window loop calls RenderFrame itself, which leaves
+    /// the frame queued for software GL to rasterise while the next frame is worked out, and
+    /// ShowFrame puts it on the window before the swap.
+    void SetShowFramesLate(bool on);
+    /// Copies the last frame drawn to the window, with what is painted over it; once per frame
+    /// drawn, and only when frames are shown late (RenderFrame does it otherwise).
+    void ShowFrame();
     /// Size of the screen target in pixels (the window's drawable size by default).
     void SetScreenSize(int width, int height);
     /// Draws the 3D view at a fraction (0.25..1) of the screen's resolution and stretches it; the
@@ -72,5 +80,7 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    /// Every camera into the screen target (and the UI, at full size); RenderFrame then shows it.
+    void DrawCameras();
     std::unique_ptr<Impl> impl_;
 };

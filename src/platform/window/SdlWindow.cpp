@@ -436,6 +436,17 @@ void LogPhases() {
         f.driverShare * f.meanMs, f.worstMs);
 }
 
+// The drawing that used to end the engine's frame still counts as the engine's work.
+void DrawFrame(RenderSystem& renderer) {
+    FrameProfiler::Scope engine(FramePhase::Engine);
+    renderer.RenderFrame();
+}
+
+void ShowFrame(RenderSystem& renderer) {
+    FrameProfiler::Scope engine(FramePhase::Engine);
+    renderer.ShowFrame();
+}
+
 int RunWindowed(const AppOptions& o) {
     WindowConfig config;
     config.fullscreen = o.Has("--fullscreen");
@@ -455,6 +466,9 @@ int RunWindowed(const AppOptions& o) {
         Engine engine;
         RenderSystem* renderer = engine.GetSubsystem<RenderSystem>();
         renderer->SetRenderScale(float(o.GetNumber("--render-scale", 1)));
+        // Each frame is drawn after the world's update and shown after the next one's, so software
+        // GL rasterises it while the game works out the next.
+        renderer->SetShowFramesLate(true);
         if (!renderer->Initialize()) {
             Log("window: the renderer could not start");
             code = 2;
@@ -475,6 +489,11 @@ int RunWindowed(const AppOptions& o) {
                 float dt = fixedStep ? kFixedStep : std::chrono::duration<float>(start - last).count();
                 last = start;
                 engine.Frame(frames == 0 ? 0.0f : dt);
+                if (frames > 0) {
+                    ShowFrame(*renderer);
+                    Window::Swap();
+                }
+                DrawFrame(*renderer);
                 ++frames;
                 ++timedFrames;
                 if (frames == timeFrom) {
@@ -486,11 +505,10 @@ int RunWindowed(const AppOptions& o) {
                 }
                 Input::EndFrame();
                 if (!screenshot.empty() && frames >= screenshotFrame) {
-                    // The frame is still in the back buffer: read it before swapping.
+                    ShowFrame(*renderer);  // into the back buffer, which is read before any swap
                     code = renderer->SaveScreenshot(screenshot) ? 0 : 1;
                     break;
                 }
-                Window::Swap();
                 LimitFrameRate(start, maxFps);
             }
             double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();

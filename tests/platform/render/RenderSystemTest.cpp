@@ -65,12 +65,11 @@ TEST_F(RenderSceneTest, EveryShapeIsSeenFromOutsideWithBackFacesCulled) {
         Vector3 cameraPos, cameraEuler;
     };
     const Case cases[] = {
-        {"Cube", {0, 0, -4}, {0, 0, 0}},     {"Cube", {0, 4, 0}, {90, 0, 0}},
-        {"Cube", {4, 0, 0}, {0, -90, 0}},    {"Sphere", {0, 0, -4}, {0, 0, 0}},
-        {"SmallSphere", {0, 0, -4}, {0, 0, 0}},
-        {"Cylinder", {0, 0, -5}, {0, 0, 0}}, {"Cylinder", {0, 5, 0}, {90, 0, 0}},
-        {"Capsule", {0, 0, -5}, {0, 0, 0}},  {"Plane", {0, 8, 0}, {90, 0, 0}},
-        {"Quad", {0, 0, -3}, {0, 0, 0}},
+        {"Cube", {0, 0, -4}, {0, 0, 0}},        {"Cube", {0, 4, 0}, {90, 0, 0}},
+        {"Cube", {4, 0, 0}, {0, -90, 0}},       {"Sphere", {0, 0, -4}, {0, 0, 0}},
+        {"SmallSphere", {0, 0, -4}, {0, 0, 0}}, {"Cylinder", {0, 0, -5}, {0, 0, 0}},
+        {"Cylinder", {0, 5, 0}, {90, 0, 0}},    {"Capsule", {0, 0, -5}, {0, 0, 0}},
+        {"Plane", {0, 8, 0}, {90, 0, 0}},       {"Quad", {0, 0, -3}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " seen from " + std::to_string(c.cameraPos.x) + "," +
@@ -117,6 +116,29 @@ TEST_F(RenderSceneTest, MaterialChangeIsSeenByEveryRendererSharingIt) {
     Render();
     EXPECT_TRUE(Bluish(Mean(0.25f, 0.45f, 0.35f, 0.55f)));
     EXPECT_TRUE(Bluish(Mean(0.65f, 0.45f, 0.75f, 0.55f)));
+}
+
+TEST_F(RenderSceneTest, AFrameShownLateReachesTheWindowOnlyWhenShown) {
+    // The window loop draws each frame after its update and shows it after the next one's.
+    auto material = MakeMaterial({1, 0, 0});
+    AddShape("Cube", {0, 0, 0}, material);
+    Camera* cam = AddCamera({0, 0, -4}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1);
+    Render();
+    EXPECT_TRUE(Reddish(Mean(0.45f, 0.45f, 0.55f, 0.55f))) << "shown at once by default";
+    renderer->SetShowFramesLate(true);
+    material->color = Color(0, 1, 0);
+    auto centre = [&] {
+        EXPECT_TRUE(renderer->ReadScreen(pixels, width, height));
+        return Mean(0.45f, 0.45f, 0.55f, 0.55f);
+    };
+    engine->Frame(1 / 60.0f);
+    EXPECT_TRUE(Reddish(centre())) << "the engine's frame no longer draws";
+    renderer->RenderFrame();
+    EXPECT_TRUE(Reddish(centre())) << "drawn but not yet shown";
+    renderer->ShowFrame();
+    EXPECT_TRUE(Greenish(centre())) << "shown";
 }
 
 TEST_F(RenderSceneTest, CameraRendersIntoATextureThatAMaterialShows) {

@@ -69,6 +69,12 @@ struct RenderSystem::Impl {
     };
     std::vector<CameraEye> cameraEyes;
     bool shadowDepthTest = false;  // see RenderSystem::SetShadowDepthTest
+    bool showFramesLate = false;   // see RenderSystem::SetShowFramesLate
+    // The frame drawn into the screen target and not yet copied to the window.
+    struct DrawnFrame {
+        bool pending = false, drewScreen = false, uiInScene = false;
+        int sceneW = 0, sceneH = 0;
+    } drawn;
 
     struct PostSettings {
         bool any = false;
