@@ -349,6 +349,36 @@ void AddTreeStretch(Transform* parent, const std::string& name, const std::vecto
     lod->Refresh();
 }
 
+// A tree of plain shapes standing less than this share of the view's height (about 90 m away at
+// scale 1) draws its crown from a sphere of fewer segments, still round to within a pixel; below
+// the last it is dropped, as the kits' trees are.
+constexpr float kShapeTreeScreenHeights[] = {0.07f, 0.004f};
+
+void AddShapeTreeLevel(Transform* parent, float s, const char* crown, const std::string& crownMaterial) {
+    Shape(parent, "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0), Vector3(0.5f * s, 1.5f * s, 0.5f * s),
+          Layers::Prop);
+    Shape(parent, "Crown", crown, crownMaterial, Vector3(0, 5 * s, 0), Vector3(4 * s, 5 * s, 4 * s),
+          Layers::Prop);
+}
+
+/// A trunk and a round crown of `s` times the unit tree's size; where something draws, with a
+/// coarser crown far away.
+void AddShapeTree(GameObject* tree, float s, const std::string& crownMaterial) {
+    if (!RenderSystem::Current()) {
+        AddShapeTreeLevel(tree->transform(), s, "Sphere", crownMaterial);
+        return;
+    }
+    GameObject* near = NewChild(tree->transform(), "Near", Layers::Prop);
+    GameObject* far = NewChild(tree->transform(), "Far", Layers::Prop);
+    AddShapeTreeLevel(near->transform(), s, "Sphere", crownMaterial);
+    AddShapeTreeLevel(far->transform(), s, "SmallSphere", crownMaterial);
+    auto* lod = tree->AddComponent<LODGroup>();
+    lod->levels = {near, far};
+    lod->screenHeights.assign(std::begin(kShapeTreeScreenHeights), std::end(kShapeTreeScreenHeights));
+    lod->size = 7.5f * s;  // from the foot to the crown's top
+    lod->Refresh();
+}
+
 // Small dressing merged over a stretch of ground (crowd, bushes, pebbles, flashes) is measured by
 // one of its things, a spectator, and drawn while that stands at least this share of the view
 // tall: within about 200 m in a 60 degree view.
@@ -624,10 +654,7 @@ void TrackBuilder::BuildProps(Transform* parent) {
                     crown->transform()->SetLocalScale(Vector3(s));
                     AddVisual(crown, treeKit, kPropMaterial);
                 } else {
-                    Shape(tree->transform(), "Trunk", "Cylinder", "Bark", Vector3(0, 1.5f * s, 0),
-                          Vector3(0.5f * s, 1.5f * s, 0.5f * s), Layers::Prop);
-                    Shape(tree->transform(), "Crown", "Sphere", L.description().treeMaterial,
-                          Vector3(0, 5 * s, 0), Vector3(4 * s, 5 * s, 4 * s), Layers::Prop);
+                    AddShapeTree(tree, s, L.description().treeMaterial);
                 }
                 AddCapsuleCollider(tree, Vector3(0, 2.5f * s, 0), 0.3f * s, 5 * s);
                 break;

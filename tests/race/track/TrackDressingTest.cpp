@@ -369,7 +369,37 @@ TEST_F(DressedScene, DrawnTracksChooseCoarserTerrainAndFirsFarAway) {
     EXPECT_GT(pieces, 2) << "the road drawn in pieces beside its colliders";
 }
 
+// Trees of plain shapes (a trunk and a round crown) draw a crown of fewer triangles far away.
+TEST_F(DressedScene, RoundTreesDrawCoarserCrownsFarAway) {
+    ASSERT_NE(Load("TrackValley", true), nullptr);
+    const TrackBuilder* builder = FindObjectOfType<TrackBuilder>();
+    const float focal = 1 / std::tan(glm::radians(30.0f));
+    auto crownTriangles = [](const Ref<GameObject>& level) {
+        Transform* crown = level->transform()->Find("Crown");
+        return crown ? crown->GetComponent<MeshFilter>()->mesh->triangles().size() : size_t(0);
+    };
+    int trees = 0;
+    uint64_t pass = 0;
+    for (Transform* t : builder->world->transform()->Find("Props")->children()) {
+        if (t->gameObject()->name != "Tree") continue;
+        ++trees;
+        auto* lod = t->gameObject()->GetComponent<LODGroup>();
+        ASSERT_NE(lod, nullptr);
+        ASSERT_EQ(lod->levels.size(), 2u);
+        EXPECT_GT(crownTriangles(lod->levels[1]), 0u);
+        EXPECT_LT(crownTriangles(lod->levels[1]) * 2, crownTriangles(lod->levels[0]));
+        const Vector3 foot = t->position();
+        EXPECT_TRUE(lod->Shows(0, nullptr, ++pass, foot + Vector3(20, 2, 0), focal)) << "near";
+        EXPECT_TRUE(lod->Shows(1, nullptr, ++pass, foot + Vector3(300, 2, 0), focal)) << "far";
+        EXPECT_FALSE(lod->Shows(1, nullptr, ++pass, foot + Vector3(5000, 2, 0), focal)) << "out of sight";
+    }
+    EXPECT_GT(trees, 10);
+}
+
 TEST_F(DressedScene, AHeadlessTrackHasNoLevelsOfDetail) {
-    Load("TrackForest", false);
-    EXPECT_EQ(FindObjectOfType<LODGroup>(), nullptr);
+    for (const char* track : {"TrackForest", "TrackValley"}) {
+        SCOPED_TRACE(track);
+        Load(track, false);
+        EXPECT_EQ(FindObjectOfType<LODGroup>(), nullptr);
+    }
 }
