@@ -9,6 +9,7 @@
 
 #include "platform/FrameProfiler.h"
 #include "platform/GameObject.h"
+#include "platform/InsertionSort.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DiagnosticsOverlay.h"
@@ -127,10 +128,11 @@ void RenderSystem::DrawCameras() {
     m.stats = {};
     glEnable(GL_CULL_FACE);
     m.cullEnabled = true;
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = m.frameCameras;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->gameObject()->activeInHierarchy() && c->TakeTurn()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+    InsertionSort(cams, [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;

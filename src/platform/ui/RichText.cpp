@@ -79,28 +79,37 @@ int HexDigit(char c) {
     return -1;
 }
 
-// A run being built: the style stack decides the style of each character appended.
+bool SameStyle(const TextRun& a, const TextRun& b) {
+    return a.size == b.size && a.color == b.color && a.bold == b.bold && a.italic == b.italic &&
+           a.superscript == b.superscript;
+}
+
+// Runs being built into a list that is reused: a run it already holds keeps its text's room, so a
+// text parsed again with other words of about the same length allocates nothing.
 struct Builder {
-    std::vector<TextRun> runs;
+    std::vector<TextRun>& runs;
+    size_t used = 0;
     void Append(const TextRun& style, const std::string& s) {
         if (s.empty()) return;
-        if (!runs.empty()) {
-            TextRun& last = runs.back();
-            TextRun probe = style;
-            probe.text = last.text;
-            if (probe == last) {
-                last.text += s;
-                return;
-            }
+        if (used > 0 && SameStyle(runs[used - 1], style)) {
+            runs[used - 1].text += s;
+            return;
         }
-        TextRun r = style;
-        r.text = s;
-        runs.push_back(std::move(r));
+        if (used == runs.size()) runs.emplace_back();
+        TextRun& r = runs[used++];
+        r.size = style.size;
+        r.color = style.color;
+        r.bold = style.bold;
+        r.italic = style.italic;
+        r.superscript = style.superscript;
+        r.text.assign(s);
     }
+    void Finish() { runs.resize(used); }
 };
 
 struct StyleStack {
-    explicit StyleStack(const TextRun& base) : base_(base) {}
+    // The open tags' list is kept from parse to parse (a parse opens none inside another).
+    explicit StyleStack(const TextRun& base) : base_(base), entries_(KeptEntries()) { entries_.clear(); }
     TextRun Current() const {
         TextRun s = base_;
         s.text.clear();
@@ -154,8 +163,12 @@ private:
                 break;
         }
     }
+    static std::vector<Entry>& KeptEntries() {
+        thread_local std::vector<Entry> kept;
+        return kept;
+    }
     TextRun base_;
-    std::vector<Entry> entries_;
+    std::vector<Entry>& entries_;
 };
 
 constexpr std::string_view kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
@@ -163,7 +176,8 @@ constexpr std::string_view kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
 template <class OnText, class OnTag>
 void Scan(const std::string& text, OnText onText, OnTag onTag) {
     size_t i = 0;
-    std::string pending;
+    thread_local std::string pending;  // kept from text to text, with its room
+    pending.clear();
     while (i < text.size()) {
         if (text.compare(i, kNoParse.size(), kNoParse) == 0) {  // literal up to its end tag
             size_t from = i + kNoParse.size(), end = text.find(kNoParseEnd, from);
@@ -239,7 +253,13 @@ bool RichText::ParseColor(const std::string& value, Color& out) {
 }
 
 std::vector<TextRun> RichText::Parse(const std::string& text, const TextRun& base) {
-    Builder out;
+    std::vector<TextRun> runs;
+    Parse(text, base, runs);
+    return runs;
+}
+
+void RichText::Parse(const std::string& text, const TextRun& base, std::vector<TextRun>& runs) {
+    Builder out{runs};
     StyleStack styles(base);
     Scan(
         text, [&](const std::string& s) { out.Append(styles.Current(), s); },
@@ -250,7 +270,7 @@ std::vector<TextRun> RichText::Parse(const std::string& text, const TextRun& bas
             }
             return styles.Push(tag);
         });
-    return out.runs;
+    out.Finish();
 }
 
 std::string RichText::Escape(const std::string& text) {

@@ -23,6 +23,8 @@ struct TextRun {
 struct RichText {
     /// Runs of the text; neighbouring runs with the same style are merged, empty runs dropped.
     static std::vector<TextRun> Parse(const std::string& text, const TextRun& base);
+    /// The same into `runs`, reusing its room.
+    static void Parse(const std::string& text, const TextRun& base, std::vector<TextRun>& runs);
     /// Outside text (a player's name) made safe to put into markup: it shows as typed.
     static std::string Escape(const std::string& text);
     /// The text without its markup.

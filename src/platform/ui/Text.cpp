@@ -23,7 +23,7 @@ const std::vector<TextRun>& Text::runs() const {
     parsedBase_ = base;
     parsedRich_ = richText;
     if (richText) {
-        runs_ = RichText::Parse(text, base);
+        RichText::Parse(text, base, runs_);  // the lap timer's words change every frame
     } else {
         runs_.clear();
         if (!text.empty()) {

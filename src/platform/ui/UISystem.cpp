@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/InsertionSort.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -100,11 +101,8 @@ void UISystem::RunLayout() {
     // Copies, as a rebuild may add or remove groups and canvases; kept from frame to frame.
     std::vector<LayoutGroup*>& groups = layoutScratch_.groups;
     groups = layoutGroups_;
-    // Shallowest first, in the order they came (an insertion sort: stable, without the buffer
-    // std::stable_sort would allocate every frame, and the list is short).
-    for (size_t i = 1; i < groups.size(); ++i)
-        for (size_t j = i; j > 0 && Depth(groups[j]) < Depth(groups[j - 1]); --j)
-            std::swap(groups[j], groups[j - 1]);
+    // Shallowest first, in the order they came.
+    InsertionSort(groups, [](LayoutGroup* a, LayoutGroup* b) { return Depth(a) < Depth(b); });
     for (LayoutGroup* g : groups)
         if (g->isActiveAndEnabled()) g->RebuildIfChanged();
     // Every rectangle writes its Transform, so code reading positions sees the current layout.

@@ -47,6 +47,16 @@ TEST(RichText, RaceHudFormats) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(RichText::Parse(c.text, Base()), c.runs);
     }
+    // One list parsed into again and again, as the HUD's texts are when their words change: no
+    // run or style of an earlier text is left behind, whichever comes first.
+    std::vector<TextRun> kept;
+    for (bool reversed : {false, true})
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[reversed ? std::size(cases) - 1 - i : i];
+            SCOPED_TRACE(c.text);
+            RichText::Parse(c.text, Base(), kept);
+            EXPECT_EQ(kept, c.runs);
+        }
     EXPECT_EQ(
         RichText::Strip(fmt::format("<i><size=40>{0}</size> to go  -  <i><size=40>{1}</size>/{2}", 2, 3, 4)),
         "2 to go  -  3/4");

@@ -68,8 +68,9 @@ struct RenderSystem::Impl {
         bool orthographic = false;
     };
     std::vector<CameraEye> cameraEyes;
-    bool shadowDepthTest = false;  // see RenderSystem::SetShadowDepthTest
-    bool showFramesLate = false;   // see RenderSystem::SetShowFramesLate
+    bool shadowDepthTest = false;       // see RenderSystem::SetShadowDepthTest
+    bool showFramesLate = false;        // see RenderSystem::SetShowFramesLate
+    std::vector<Camera*> frameCameras;  // the cameras drawing this frame, kept from frame to frame
     // The frame drawn into the screen target and not yet copied to the window.
     struct DrawnFrame {
         bool pending = false, drewScreen = false, uiInScene = false;
