@@ -209,10 +209,9 @@ void RenderSystem::Impl::RenderCamera(Camera& cam, RenderTarget& target, int vx,
     // Where the decals draw into the target itself, the casters go first, their pixels marked so
     // no decal falls on them: software GL bins them while it still rasterises the world, instead
     // of after the decals' depth read has made it wait for the world.
-    const bool castersFirst = shadowDepthTest && target.depth;
-    if (castersFirst) DrawCasters(true);
-    DrawShadows(target, vx, vy, vw, vh, castersFirst);
-    if (!castersFirst) DrawCasters(false);
+    if (shadowDepthTest) DrawCasters(true);
+    DrawShadows(target, vx, vy, vw, vh);
+    if (!shadowDepthTest) DrawCasters(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

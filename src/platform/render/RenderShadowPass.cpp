@@ -414,8 +414,7 @@ bool RenderSystem::Impl::DecalRect(const Matrix4& projectorToClip, const Bounds3
     return true;
 }
 
-void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh,
-                                     bool besideCasters) {
+void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh) {
     if (ShadowProjector::all().empty() || !target.depth) return;
     ScreenProgram* p = shaders.Screen("shadowDecal");
     if (!p->id) return;
@@ -443,7 +442,7 @@ void RenderSystem::Impl::DrawShadows(RenderTarget& target, int vx, int vy, int v
         glUniform4f(p->Uniform("uViewport"), float(vx), float(vy), float(vw), float(vh));
         glBindVertexArray(emptyVao);
         boundVao = emptyVao;
-        if (besideCasters) {
+        if (shadowDepthTest) {  // the casters are drawn, and marked
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_EQUAL, 0, 0xff);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

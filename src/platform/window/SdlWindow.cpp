@@ -437,14 +437,9 @@ void LogPhases() {
 }
 
 // The drawing that used to end the engine's frame still counts as the engine's work.
-void DrawFrame(RenderSystem& renderer) {
+void AsEngineWork(RenderSystem& renderer, void (RenderSystem::*step)()) {
     FrameProfiler::Scope engine(FramePhase::Engine);
-    renderer.RenderFrame();
-}
-
-void ShowFrame(RenderSystem& renderer) {
-    FrameProfiler::Scope engine(FramePhase::Engine);
-    renderer.ShowFrame();
+    (renderer.*step)();
 }
 
 int RunWindowed(const AppOptions& o) {
@@ -490,10 +485,10 @@ int RunWindowed(const AppOptions& o) {
                 last = start;
                 engine.Frame(frames == 0 ? 0.0f : dt);
                 if (frames > 0) {
-                    ShowFrame(*renderer);
+                    AsEngineWork(*renderer, &RenderSystem::ShowFrame);
                     Window::Swap();
                 }
-                DrawFrame(*renderer);
+                AsEngineWork(*renderer, &RenderSystem::RenderFrame);
                 ++frames;
                 ++timedFrames;
                 if (frames == timeFrom) {
@@ -505,7 +500,9 @@ int RunWindowed(const AppOptions& o) {
                 }
                 Input::EndFrame();
                 if (!screenshot.empty() && frames >= screenshotFrame) {
-                    ShowFrame(*renderer);  // into the back buffer, which is read before any swap
+                    AsEngineWork(
+                        *renderer,
+                        &RenderSystem::ShowFrame);  // into the back buffer, which is read before any swap
                     code = renderer->SaveScreenshot(screenshot) ? 0 : 1;
                     break;
                 }

@@ -190,8 +190,8 @@ struct RenderSystem::Impl {
     // the near plane; false when off screen.
     bool DecalRect(const Matrix4& projectorToClip, const Bounds3& box, int vx, int vy, int vw, int vh,
                    int rect[4]);
-    // With `besideCasters`, no decal falls where the stencil marks a caster's pixel.
-    void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh, bool besideCasters);
+    // Where they test the target's depth, no decal falls where the stencil marks a caster's pixel.
+    void DrawShadows(RenderTarget& target, int vx, int vy, int vw, int vh);
     // The pass's casters; with `markStencil`, each pixel they cover is marked in the stencil.
     void DrawCasters(bool markStencil);
     // Camera-facing quads for every live particle, in world space.
